@@ -1,8 +1,174 @@
-// Linux: directory listing through descriptors, so no path limit applies.
+// Linux: directory listing through descriptors (openat, getdents64, statx), so no path limit
+// applies and a link is never followed below the folder named.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/posix/posix_platform.h"
 
 namespace tarnwick::platform {
 
-OpenResult PosixPlatform::openDirectory(const std::string&) { return {OpenStatus::Unreadable, nullptr}; }
+namespace {
+
+// File systems whose listed sizes describe the kernel, not data on a disk (such as the 128 TiB of
+// /proc/kcore). Some magic numbers are missing from older kernel headers, hence the literals.
+constexpr std::array<unsigned long, 22> kPseudoFileSystems = {
+    PROC_SUPER_MAGIC,    SYSFS_MAGIC,    DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+    CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,  TRACEFS_MAGIC,      SECURITYFS_MAGIC,
+    PSTOREFS_MAGIC,      BPF_FS_MAGIC,   0x62656570,  // configfs
+    0x65735543,                                       // fusectl
+    0x19800202,                                       // mqueue
+    HUGETLBFS_MAGIC,     EFIVARFS_MAGIC, SELINUX_MAGIC,      SMACK_MAGIC,
+    BINFMTFS_MAGIC,      NSFS_MAGIC,     0x7655821,  // resctrl
+    0x6e667364,                                      // nfsd
+    0x67596969,                                      // rpc_pipefs
+};
+
+bool IsPseudoFileSystem(int fd) {
+  struct statfs info;
+  if (fstatfs(fd, &info) != 0) return false;
+  for (unsigned long magic : kPseudoFileSystems)
+    if (static_cast<unsigned long>(info.f_type) == magic) return true;
+  return false;
+}
+
+// Opens a directory whose path may be longer than PATH_MAX: the path is opened piece by piece,
+// each piece relative to the one before and shorter than the limit.
+int OpenLongPath(const std::string& path, int lastFlags) {
+  constexpr std::size_t kPiece = PATH_MAX - 1;
+  int base = AT_FDCWD;
+  std::size_t start = 0;
+  while (path.size() - start > kPiece) {
+    std::size_t cut = path.rfind('/', start + kPiece);
+    if (cut == std::string::npos || cut <= start) {
+      if (base != AT_FDCWD) close(base);
+      errno = ENAMETOOLONG;  // a name longer than any file system allows
+      return -1;
+    }
+    std::string piece = path.substr(start, cut - start);
+    int next = openat(base, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (base != AT_FDCWD) close(base);
+    if (next < 0) return -1;
+    base = next;
+    start = cut;
+    while (start < path.size() && path[start] == '/') ++start;
+  }
+  int fd = openat(base, start < path.size() ? path.c_str() + start : ".", lastFlags);
+  if (base != AT_FDCWD) {
+    int saved = errno;
+    close(base);
+    errno = saved;
+  }
+  return fd;
+}
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+OpenResult FinishOpening(int fd, const std::uint64_t* parentDevice);
+
+class PosixDirectory : public OpenDirectory {
+ public:
+  PosixDirectory(int fd, DirectoryIdentity identity) : fd_(fd), identity_(identity) {}
+  ~PosixDirectory() override { close(fd_); }
+  PosixDirectory(const PosixDirectory&) = delete;
+  PosixDirectory& operator=(const PosixDirectory&) = delete;
+
+  bool read(std::vector<DirectoryEntry>& out) override {
+    if (done_) return false;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+    ssize_t length = getdents64(fd_, buffer_.get(), kBufferSize);
+    if (length <= 0) {
+      failed_ = length < 0;
+      done_ = true;
+      buffer_.reset();
+      return false;
+    }
+    for (ssize_t offset = 0; offset < length;) {
+      const auto* record = reinterpret_cast<const dirent64*>(buffer_.get() + offset);
+      offset += record->d_reclen;
+      const char* name = record->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      EntryKind kind = record->d_type == DT_DIR       ? EntryKind::Directory
+                       : record->d_type == DT_UNKNOWN ? EntryKind::Unknown
+                                                      : EntryKind::File;
+      out.push_back({name, kind, false, 0});
+    }
+    return true;
+  }
+
+  bool failed() const override { return failed_; }
+
+  bool fillSizes(std::span<DirectoryEntry> entries) override {
+    bool complete = true;
+    for (DirectoryEntry& entry : entries) {
+      if (entry.sizeKnown || entry.kind == EntryKind::Directory) continue;
+      struct stat info;
+      if (fstatat(fd_, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
+        if (errno != ENOENT) complete = false;
+        info.st_mode = S_IFREG;
+        info.st_size = 0;
+      }
+      if (S_ISDIR(info.st_mode)) {
+        entry.kind = EntryKind::Directory;
+        continue;
+      }
+      entry.kind = EntryKind::File;
+      entry.size = static_cast<std::uint64_t>(info.st_size);
+      entry.sizeKnown = true;
+    }
+    return complete;
+  }
+
+  DirectoryIdentity identity() const override { return identity_; }
+
+  OpenResult openSubdirectory(const std::string& name) override {
+    int fd = openat(fd_, name.c_str(), kOpenFlags | O_NOFOLLOW);
+    return FinishOpening(fd, &identity_.device);
+  }
+
+ private:
+  // Large enough for a few hundred entries per call, small enough to hold one per open listing.
+  static constexpr std::size_t kBufferSize = 32 * 1024;
+  int fd_;
+  DirectoryIdentity identity_;
+  std::unique_ptr<char[]> buffer_;
+  bool failed_ = false;
+  bool done_ = false;
+};
+
+// Completes the opening of `fd`; the file system is asked for its kind only where the device
+// changes, since a directory on its parent's device is on its parent's file system.
+OpenResult FinishOpening(int fd, const std::uint64_t* parentDevice) {
+  if (fd < 0) return {OpenStatus::Unreadable, nullptr};
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return {OpenStatus::Unreadable, nullptr};
+  }
+  DirectoryIdentity identity{static_cast<std::uint64_t>(info.st_dev),
+                             static_cast<std::uint64_t>(info.st_ino)};
+  if ((!parentDevice || *parentDevice != identity.device) && IsPseudoFileSystem(fd)) {
+    close(fd);
+    return {OpenStatus::PseudoFileSystem, nullptr};
+  }
+  return {OpenStatus::Opened, std::make_unique<PosixDirectory>(fd, identity)};
+}
+
+}  // namespace
+
+OpenResult PosixPlatform::openDirectory(const std::string& path, bool followLink) {
+  int flags = kOpenFlags | (followLink ? 0 : O_NOFOLLOW);
+  return FinishOpening(
+      path.size() < PATH_MAX ? open(path.c_str(), flags) : OpenLongPath(path, flags), nullptr);
+}
 
 }  // namespace tarnwick::platform
