@@ -176,17 +176,17 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     if (done.SubItems.size() > valuesBefore) {
       folder.location = done.SubItems[valuesBefore];
       folder.bytes = survey.measure.shown(rowMeasure);
-      folder.size = SizeToText(static_cast<std::int64_t>(folder.bytes), separator);
+      folder.size = SizeToText(folder.bytes, separator);
       folder.files = rowMeasure.files;
       folder.directories = rowMeasure.directories;
-      json.totalBytes += folder.bytes;
+      json.totalBytes = SaturatingSum(json.totalBytes, folder.bytes);
       json.totalFiles += folder.files;
       json.totalDirectories += folder.directories;
     }
     json.folders.push_back(std::move(folder));
   };
   survey.finished = list.RunSurvey(options);
-  json.totalSize = SizeToText(static_cast<std::int64_t>(json.totalBytes), separator);
+  json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
   json.countLinksOnce = survey.measure.countLinksOnce;
   return std::nullopt;
@@ -383,7 +383,7 @@ int RunSize(Context& context, const Arguments& arguments) {
     GetFolderSize(context.platform, path, true, options);
     const std::uint64_t size = measure.shown(measured);
     // A stopped walk still tells what it measured, marked as partial.
-    const std::string text = SizeToText(static_cast<std::int64_t>(size), separator);
+    const std::string text = SizeToText(size, separator);
     if (asJson) {
       JsonFolder& folder = json.folders.emplace_back();
       folder.location = path;
@@ -391,7 +391,7 @@ int RunSize(Context& context, const Arguments& arguments) {
       folder.size = text;
       folder.files = measured.files;
       folder.directories = measured.directories;
-      json.totalBytes += size;
+      json.totalBytes = SaturatingSum(json.totalBytes, size);
       json.totalFiles += measured.files;
       json.totalDirectories += measured.directories;
     } else {
@@ -407,7 +407,7 @@ int RunSize(Context& context, const Arguments& arguments) {
     }
   }
   if (asJson) {
-    json.totalSize = SizeToText(static_cast<std::int64_t>(json.totalBytes), separator);
+    json.totalSize = SizeToText(json.totalBytes, separator);
     WriteSizeJson(context.out, json);
   }
   TellLeftOut(context, json.report);

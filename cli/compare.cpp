@@ -78,7 +78,7 @@ FolderChange Difference(std::uint64_t now, std::uint64_t then, std::uint64_t mar
   // The sign goes in as a character: GCC 12 at -O3 reports a false overlap (-Wrestrict) when a
   // one-character literal is copied here.
   change.text.push_back(now >= then ? '+' : '-');
-  change.text += SizeToText(static_cast<std::int64_t>(distance), decimalSeparator);
+  change.text += SizeToText(distance, decimalSeparator);
   return change;
 }
 

@@ -43,6 +43,8 @@ void TellLeftOut(Context& context, const WalkReport& report) {
       "pseudo file systems were not entered");
   add(report.loops, "directory inside itself was not entered",
       "directories inside themselves were not entered");
+  add(report.changedDirectories, "directory moved away during the walk",
+      "directories moved away during the walk");
   if (counts.empty()) return;
   context.err << context.program << ": not counted: " << counts
               << (report.keepPaths ? "" : " (--errors lists them)") << "\n";
@@ -50,6 +52,7 @@ void TellLeftOut(Context& context, const WalkReport& report) {
     context.err << "  unreadable: " << path << "\n";
   for (const std::string& path : report.notEnteredPaths)
     context.err << "  not entered: " << path << "\n";
+  for (const std::string& path : report.changedPaths) context.err << "  moved: " << path << "\n";
 }
 
 }  // namespace tarnwick::cli

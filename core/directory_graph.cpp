@@ -7,11 +7,17 @@ namespace {
 // Steps of a sum between two looks at the stop request.
 constexpr std::uint64_t kStopCheck = 4096;
 
+void AddSaturating(std::atomic<std::uint64_t>& sum, std::uint64_t more) {
+  std::uint64_t now = sum.load(std::memory_order_relaxed);
+  while (!sum.compare_exchange_weak(now, SaturatingSum(now, more), std::memory_order_relaxed)) {
+  }
+}
+
 }  // namespace
 
 void DirectoryGraph::Node::add(const FolderMeasure& measure) {
-  bytes.fetch_add(measure.bytes, std::memory_order_relaxed);
-  allocated.fetch_add(measure.allocated, std::memory_order_relaxed);
+  AddSaturating(bytes, measure.bytes);
+  AddSaturating(allocated, measure.allocated);
   files.fetch_add(measure.files, std::memory_order_relaxed);
   directories.fetch_add(measure.directories, std::memory_order_relaxed);
 }
@@ -21,11 +27,20 @@ FolderMeasure DirectoryGraph::Node::own() const {
           files.load(std::memory_order_relaxed), directories.load(std::memory_order_relaxed)};
 }
 
-DirectoryGraph::Claim DirectoryGraph::claim(const platform::DirectoryIdentity& identity) {
+DirectoryGraph::Claim DirectoryGraph::claim(const platform::DirectoryIdentity& identity,
+                                            std::uint64_t mount) {
   std::lock_guard lock(mutex_);
-  auto [found, inserted] = byIdentity_.try_emplace(identity, nullptr);
-  if (inserted) found->second = &nodes_.emplace_back();
-  return {found->second, inserted};
+  auto [found, inserted] = byKey_.try_emplace(Key{identity, mount}, nullptr);
+  if (!inserted) return {found->second, false};
+  Node& node = nodes_.emplace_back();
+  found->second = &node;
+  auto [inode, first] = byIdentity_.try_emplace(identity, nullptr);
+  if (first) inode->second = &inodes_.emplace_back();
+  node.inode = inode->second;
+  // A directory seen through a second mount may lie on the way to a tree already summed, which
+  // its sum then must not enter: no kept sum is trusted any more.
+  if (++node.inode->nodes > 1) ++generation_;
+  return {&node, true};
 }
 
 void DirectoryGraph::addEdges(std::span<const Edge> edges) {
@@ -44,41 +59,46 @@ std::size_t DirectoryGraph::listed() const {
 }
 
 // A depth-first sum over the directories as a walk from `root` would meet them, on a stack of
-// its own since trees run thousands of levels deep. A tree that leads nowhere back up is summed
-// once and kept; only a tree with a loop below it (a bind mount of an ancestor) depends on the
-// way the walk came, and is summed again each time.
+// its own since trees run thousands of levels deep. A tree that leads nowhere back up and holds
+// no directory of two mounts is summed once and kept; any other depends on the way the walk came,
+// and is summed again each time.
 FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop) {
-  if (root.closed) return root.total;
+  std::lock_guard lock(mutex_);
+  auto kept = [this](const Node& node) { return node.closed && node.generation == generation_; };
+  if (kept(root)) return root.total;
   struct Frame {
     Node* node;
     std::size_t next = 0;
     FolderMeasure sum;
     bool closed = true;
   };
+  auto enter = [](Node& node) {
+    node.inode->onPath = true;
+    return Frame{&node, 0, node.own(), node.inode->nodes == 1};
+  };
   std::vector<Frame> path;
-  root.onPath = true;
-  path.push_back({&root, 0, root.own()});
+  path.push_back(enter(root));
   std::uint64_t steps = 0;
   for (;;) {
     Frame& frame = path.back();
     if (frame.next < frame.node->children.size()) {
       Node* child = frame.node->children[frame.next++];
       if (++steps % kStopCheck == 0 && stop && stop->load(std::memory_order_relaxed)) break;
-      if (child->onPath) {
+      if (child->inode->onPath) {
         frame.closed = false;  // the walk does not enter a directory inside itself
-      } else if (child->closed) {
+      } else if (kept(*child)) {
         frame.sum += child->total;
       } else {
-        child->onPath = true;
-        path.push_back({child, 0, child->own()});
+        path.push_back(enter(*child));
       }
       continue;
     }
     const Frame done = frame;
     path.pop_back();
-    done.node->onPath = false;
+    done.node->inode->onPath = false;
     if (done.closed) {
       done.node->closed = true;
+      done.node->generation = generation_;
       done.node->total = done.sum;
     }
     if (path.empty()) return done.sum;
@@ -88,7 +108,7 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop) {
   // Stopped: the sum is partial, and the nodes on the way are left as they were.
   FolderMeasure partial;
   for (const Frame& frame : path) {
-    frame.node->onPath = false;
+    frame.node->inode->onPath = false;
     partial += frame.sum;
   }
   return partial;

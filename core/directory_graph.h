@@ -1,7 +1,11 @@
-// The directories one survey run has listed, each once by its identity, with what its listing
-// held: the measure of its own entries and the directories inside it. A folder met again, as
-// another row's folder or inside another row's tree, is summed from here instead of being listed
-// again.
+// The directories one survey run has listed, each once, with what its listing held: the measure
+// of its own entries and the directories inside it. A folder met again, as another row's folder
+// or inside another row's tree, is summed from here instead of being listed again.
+//
+// A directory is one node per mount it is seen through: a bind mount shows the same directory
+// with other subdirectories (what is mounted on inside one view is the covered directory in the
+// other), so its identity alone does not say what a walk finds below it. Whether a walk enters a
+// directory inside itself is still judged by identity, as a walk alone judges it.
 #pragma once
 
 #include <atomic>
@@ -22,6 +26,12 @@ namespace tarnwick {
 
 class DirectoryGraph {
  public:
+  // What the nodes of one identity share: a sum passing through one of them must not enter
+  // another.
+  struct Inode {
+    unsigned nodes = 0;
+    bool onPath = false;
+  };
   struct Node {
     // What its own listing held: its files, and one directory for each subdirectory entry. A
     // listing is counted in batches by several workers, hence the atomics.
@@ -32,10 +42,12 @@ class DirectoryGraph {
     // One per subdirectory entry that opened, in no order; the same node twice when two entries
     // lead to one directory (bind mounts), as a walk would enter it twice.
     std::vector<Node*> children;
-    // Set once no directory below leads back up into the walk's own path: then the sum of the
-    // tree is `total` wherever the walk comes from.
+    Inode* inode = nullptr;
+    // Set once nothing below leads back to a directory of the sum's way, and no directory below
+    // is seen through two mounts: then `total` is the tree's sum wherever a walk comes from, as
+    // long as no directory has since been met through a second mount (`generation`).
     bool closed = false;
-    bool onPath = false;  // while a sum passes through it
+    std::uint64_t generation = 0;
     FolderMeasure total;
 
     void add(const FolderMeasure& measure);
@@ -50,7 +62,7 @@ class DirectoryGraph {
     bool fresh;  // the caller is the first to meet the directory, and lists it
   };
 
-  Claim claim(const platform::DirectoryIdentity& identity);
+  Claim claim(const platform::DirectoryIdentity& identity, std::uint64_t mount);
   // Appends the edges a walk met; every edge of a node comes from the walk that listed it.
   void addEdges(std::span<const Edge> edges);
   // True for the first report of a path this run: a folder that cannot be read is counted once,
@@ -64,15 +76,28 @@ class DirectoryGraph {
   std::size_t listed() const;
 
  private:
+  struct Key {
+    platform::DirectoryIdentity identity;
+    std::uint64_t mount;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
   struct IdentityHash {
     std::size_t operator()(const platform::DirectoryIdentity& identity) const {
       return std::hash<std::uint64_t>()(identity.inode * 0x9E3779B97F4A7C15ull ^ identity.device);
     }
   };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return IdentityHash()(key.identity) + key.mount * 0xC2B2AE3D27D4EB4Full;
+    }
+  };
 
   mutable std::mutex mutex_;
-  std::deque<Node> nodes_;  // a deque: claimed nodes never move
-  std::unordered_map<platform::DirectoryIdentity, Node*, IdentityHash> byIdentity_;
+  std::deque<Node> nodes_;  // deques: claimed nodes never move
+  std::deque<Inode> inodes_;
+  std::unordered_map<Key, Node*, KeyHash> byKey_;
+  std::unordered_map<platform::DirectoryIdentity, Inode*, IdentityHash> byIdentity_;
+  std::uint64_t generation_ = 0;  // counts the directories met through a second mount
   std::set<std::string> reported_;
 };
 

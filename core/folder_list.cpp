@@ -50,8 +50,8 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       // Appended, never replaced: a row ticked over several runs keeps every run's pair.
       row.SubItems.push_back(location);
       row.SubItems.push_back(
-          SizeToText(static_cast<std::int64_t>(size), settings_.decimalSeparator));
-      totalSize_ += size;
+          SizeToText(size, settings_.decimalSeparator));
+      totalSize_ = SaturatingSum(totalSize_, size);
     }
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }

@@ -10,6 +10,8 @@ void WalkReport::merge(const WalkReport& other) {
   unreadableDirectories += other.unreadableDirectories;
   pseudoFileSystems += other.pseudoFileSystems;
   loops += other.loops;
+  changedDirectories += other.changedDirectories;
+  changedPaths.insert(changedPaths.end(), other.changedPaths.begin(), other.changedPaths.end());
   unreadablePaths.insert(unreadablePaths.end(), other.unreadablePaths.begin(),
                          other.unreadablePaths.end());
   notEnteredPaths.insert(notEnteredPaths.end(), other.notEnteredPaths.begin(),
@@ -18,8 +20,8 @@ void WalkReport::merge(const WalkReport& other) {
 }
 
 FolderMeasure& FolderMeasure::operator+=(const FolderMeasure& other) {
-  bytes += other.bytes;
-  allocated += other.allocated;
+  bytes = SaturatingSum(bytes, other.bytes);
+  allocated = SaturatingSum(allocated, other.allocated);
   files += other.files;
   directories += other.directories;
   return *this;

@@ -23,14 +23,24 @@ struct WalkReport {
   std::uint64_t unreadableDirectories = 0;  // could not be opened or read to the end
   std::uint64_t pseudoFileSystems = 0;      // proc, sysfs and their kin, not entered
   std::uint64_t loops = 0;                  // directories that contain themselves, not entered
-  // Kept only when `keepPaths` is set, sorted: the unreadable directories, and those not entered
-  // (pseudo file systems and loops).
+  // Listed by their parent, but moved away before the walk could enter them: what lies below
+  // them is not in the sum.
+  std::uint64_t changedDirectories = 0;
+  // Kept only when `keepPaths` is set, sorted: the unreadable directories, those not entered
+  // (pseudo file systems and loops), and those that changed during the walk.
   std::vector<std::string> unreadablePaths;
   std::vector<std::string> notEnteredPaths;
+  std::vector<std::string> changedPaths;
   bool keepPaths = false;
   bool stopped = false;  // the stop request ended the walk early; the sum is partial
   void merge(const WalkReport& other);
 };
+
+// A sum of byte counts that stays at the largest count instead of wrapping past 2^64 (sparse
+// files of exabytes each can get there).
+constexpr std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
+  return a + b < a ? ~std::uint64_t{0} : a + b;
+}
 
 // What a walk measured besides the logical sum that GetFolderSize returns.
 struct FolderMeasure {
@@ -51,8 +61,13 @@ struct WalkOptions {
   WalkReport* report = nullptr;      // the walk adds to it
   FolderMeasure* measure = nullptr;  // the walk adds to it
   // When set, a file of several names counts once, in the first walk that meets it of all those
-  // given the same register; its other names count as nothing, not even as files.
+  // given the same register; its other names count as nothing, not even as files. A directory
+  // met again (the same folder given twice, or one inside another) then counts no file again.
   LinkRegister* links = nullptr;
+  // Directories a walk keeps open for the subdirectories it has yet to enter; beyond them a
+  // directory is opened again by its path, checked to be the one listed. Few enough that a walk
+  // of eight threads stays within 64 descriptors.
+  unsigned heldDirectories = 16;
 };
 
 // `path` may end in one delimiter; with `includeSubfolders` clear only the files directly inside

@@ -77,10 +77,7 @@ std::string TwoPlaces(Decimal value, char decimalSeparator) {
 
 }  // namespace
 
-std::string SizeToText(std::int64_t count, char decimalSeparator) {
-  // Counts are never negative here; one would be written as bytes, as the smallest unit is.
-  if (count < 0) return std::to_string(count) + " bytes";
-  const auto n = static_cast<std::uint64_t>(count);
+std::string SizeToText(std::uint64_t n, char decimalSeparator) {
   if (n > 1073741824u) return TwoPlaces(Quotient(n, 30), decimalSeparator) + " GB";
   if (n > 1048576u) return TwoPlaces(Quotient(n, 20), decimalSeparator) + " MB";
   if (n > 1024u) return TwoPlaces(Quotient(n, 10), decimalSeparator) + " KB";

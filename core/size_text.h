@@ -8,8 +8,9 @@
 
 namespace tarnwick {
 
-// `decimalSeparator` is the regional settings' one-character separator.
-std::string SizeToText(std::int64_t count, char decimalSeparator = '.');
+// `decimalSeparator` is the regional settings' one-character separator. The count is unsigned:
+// a folder of sparse files can pass 2^63 bytes, which a signed count would show as negative.
+std::string SizeToText(std::uint64_t count, char decimalSeparator = '.');
 
 // A size text read back: the count it stands for, and how far the true count may lie from it
 // since the text was rounded to two places of its unit (0 for a text in bytes).

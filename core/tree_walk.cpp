@@ -1,7 +1,15 @@
 #include "core/tree_walk.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "core/link_register.h"
 
@@ -14,7 +22,7 @@ using platform::OpenStatus;
 namespace {
 
 // More threads than this gain little on one disk, and each holds a few descriptors: its listing,
-// the kept ones, a batch it handed out; eight stay well within a limit of 64 descriptors.
+// one it opened again, a batch it handed out; eight stay well within a limit of 64 descriptors.
 constexpr unsigned kMaxThreads = 8;
 // Whatever the number of cores: a first walk after boot waits on the disk, and more walkers keep
 // more reads in flight (on 2 cores, 8 threads walked a cold tree of 600,000 files in 0.87x the
@@ -25,25 +33,52 @@ constexpr unsigned kDefaultThreads = 8;
 constexpr std::size_t kShareMinimum = 128;
 // Size queries between two looks at the stop request.
 constexpr std::size_t kFillChunk = 256;
-// Ancestors of the directory in hand that a worker keeps open, to open their subdirectories
-// relative to them.
-constexpr std::size_t kKeptListings = 2;
+// How often the caller looks at the stop request while the workers walk, and how long after it
+// the workers may take to end by themselves before those the system holds are left behind.
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+constexpr auto kStopGrace = std::chrono::milliseconds(250);
 
 unsigned ThreadCount(unsigned requested) {
   unsigned threads = requested != 0 ? requested : kDefaultThreads;
   return std::clamp(threads, 1u, kMaxThreads);
 }
 
+// Thrown in a worker that comes back from the system after the walk has left it behind: it
+// unwinds without touching anything of the caller's.
+struct LeftBehind {};
+
+enum class WorkerState { Working, InSystem, Done };
+
 }  // namespace
+
+// An open directory, shared by its listing and, while the walk may hold it, by its queued
+// subdirectories, which open relative to it: a path walked again costs a lookup per level, and
+// may no longer lead to the directory that was listed.
+struct OpenedDirectory {
+  std::unique_ptr<platform::OpenDirectory> directory;
+  std::atomic<unsigned>* held = nullptr;  // the walk's count of held directories, when one
+  ~OpenedDirectory() {
+    if (held) held->fetch_sub(1, std::memory_order_relaxed);
+  }
+};
 
 // A directory the walk has opened. A queued subdirectory holds its parent, so every directory
 // carries its chain of ancestors: the names its path is built from and the identities a loop
 // would repeat. The chain lives as long as its deepest queued descendant.
-struct TreeWalk::DirectoryNode {
+struct DirectoryNode {
   std::shared_ptr<DirectoryNode> parent;
   std::string name;
   platform::DirectoryIdentity identity;
+  std::uint64_t mount = 0;
+  // The first of the run of directories down to this one on one known mount. Each of that run is
+  // the real parent of the next, so none of them can be this directory again: a loop is looked
+  // for only above it.
+  const DirectoryNode* runTop = nullptr;
   DirectoryGraph::Node* graphNode = nullptr;  // with a graph: where its sums go
+  // With a graph, a directory inside itself is listed all the same, for the walks that come to
+  // it another way; nothing below it is reported from this way.
+  bool insideLoop = false;
+  std::weak_ptr<OpenedDirectory> opened;  // open while its listing or a subdirectory holds it
 
   // A chain thousands of levels deep would otherwise be released by as deep a recursion.
   ~DirectoryNode() {
@@ -52,42 +87,151 @@ struct TreeWalk::DirectoryNode {
   }
 };
 
-// An open listing, shared by the worker reading it and the size batches it handed out; the
-// descriptor closes when the last of them is done.
-struct TreeWalk::Listing {
-  std::unique_ptr<platform::OpenDirectory> directory;
-  std::shared_ptr<DirectoryNode> node;
-  std::atomic<bool> unreadable{false};  // counted once, whichever worker finds it
+class TreeWalk::Walk : public std::enable_shared_from_this<Walk> {
+ public:
+  Walk(platform::Platform& platform, bool includeSubfolders, const WalkOptions& options,
+       DirectoryGraph* graph)
+      : platform_(platform),
+        includeSubfolders_(includeSubfolders),
+        options_(options),
+        delimiter_(platform.pathStyle().delimiter),
+        threads_(ThreadCount(options.threads)),
+        graph_(graph),
+        workers_(threads_) {}
+
+  FolderMeasure run(const std::string& openPath, const std::string& prefix, WalkReport& report);
+
+  DirectoryGraph::Node* root_ = nullptr;
+  std::atomic<bool> stopped_{false};  // work was dropped on a stop request or a failure
+
+ private:
+  // An open listing, shared by the worker reading it and the size batches it handed out.
+  struct Listing {
+    std::shared_ptr<OpenedDirectory> opened;
+    std::shared_ptr<DirectoryNode> node;
+    std::atomic<bool> unreadable{false};  // counted once, whichever worker finds it
+    // Counting links once, a directory met before: its files counted then, only what lies below
+    // it is looked at (a bind mount may show other directories there).
+    bool revisit = false;
+    enum class Hold { Undecided, Held, NotHeld } hold = Hold::Undecided;  // under the walk's mutex
+  };
+  struct PendingDirectory {
+    std::shared_ptr<DirectoryNode> parent;  // null for the root
+    std::string name;
+    std::shared_ptr<OpenedDirectory> parentOpened;  // null: the parent is opened again
+  };
+  struct SizeBatch {
+    std::shared_ptr<Listing> listing;
+    std::vector<DirectoryEntry> entries;
+  };
+  // What one worker gathers; merged once at the end so that workers share no counter.
+  struct alignas(64) Worker {
+    std::atomic<WorkerState> state{WorkerState::Working};
+    FolderMeasure measure;
+    WalkReport report;
+    std::vector<std::string> found;           // subdirectories of the batch in hand
+    std::shared_ptr<Listing> foundIn;         // the listing they were found in
+    std::vector<DirectoryGraph::Edge> edges;  // for the graph, added once the walk ends
+    // The directory this worker last opened again, for its next subdirectory.
+    std::shared_ptr<DirectoryNode> reopenedNode;
+    std::shared_ptr<OpenedDirectory> reopened;
+  };
+  enum class NotEntered { Unreadable, PseudoFileSystem, Loop, Changed };
+
+  template <typename Call>
+  auto outside(Worker& worker, Call&& call);
+  void comeBack(Worker& worker);
+  bool waitForWorkers();
+  void work(Worker& worker);
+  void finish(Worker& worker);
+  void list(PendingDirectory directory, Worker& worker);
+  std::optional<platform::OpenResult> open(const PendingDirectory& directory, Worker& worker);
+  std::shared_ptr<OpenedDirectory> reopen(const std::shared_ptr<DirectoryNode>& node,
+                                          Worker& worker);
+  void measure(const std::shared_ptr<Listing>& listing, std::vector<DirectoryEntry>& batch,
+               Worker& worker);
+  void fill(const std::shared_ptr<Listing>& listing, std::span<DirectoryEntry> entries,
+            Worker& worker);
+  void count(const std::shared_ptr<Listing>& listing, std::span<DirectoryEntry> entries,
+             Worker& worker);
+  bool offerBatch(const std::shared_ptr<Listing>& listing, std::vector<DirectoryEntry>& entries);
+  void queueFound(Worker& worker);
+  void markUnreadable(Listing& listing, Worker& worker);
+  void reportNotEntered(const DirectoryNode* parent, const std::string& name, NotEntered why,
+                        Worker& worker);
+  bool stopRequested();
+  std::string pathOf(const DirectoryNode* parent, const std::string& name) const;
+
+  platform::Platform& platform_;
+  const bool includeSubfolders_;
+  const WalkOptions options_;
+  const char delimiter_;
+  const unsigned threads_;
+  DirectoryGraph* const graph_;
+  // Before everything that holds directories open, which counts down here as it ends.
+  std::atomic<unsigned> held_{0};  // directories held open for their subdirectories
+  std::string rootOpenPath_;
+  std::vector<Worker> workers_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;               // a worker waits here for work
+  std::condition_variable finished_;           // the caller waits here for the workers
+  std::vector<PendingDirectory> directories_;  // taken last in, first out: depth first
+  std::deque<SizeBatch> sizeBatches_;   // taken before directories: each holds a listing open
+  unsigned busy_ = 0;                   // workers holding a task
+  unsigned running_ = 0;                // workers not yet ended
+  std::atomic<unsigned> idle_{0};       // workers waiting for a task
+  std::atomic<bool> abandoned_{false};  // the caller has gone on without the workers still out
+  std::exception_ptr failure_;          // the first failure raised in a worker
 };
 
 TreeWalk::TreeWalk(platform::Platform& platform, bool includeSubfolders, const WalkOptions& options,
                    DirectoryGraph* graph)
-    : platform_(platform),
-      includeSubfolders_(includeSubfolders),
-      options_(options),
-      delimiter_(platform.pathStyle().delimiter),
-      threads_(ThreadCount(options.threads)),
-      graph_(graph) {}
+    : walk_(std::make_shared<Walk>(platform, includeSubfolders, options, graph)) {}
+
+TreeWalk::~TreeWalk() = default;
 
 FolderMeasure TreeWalk::run(const std::string& openPath, const std::string& prefix,
                             WalkReport& report) {
+  return walk_->run(openPath, prefix, report);
+}
+
+DirectoryGraph::Node* TreeWalk::root() const { return walk_->root_; }
+
+bool TreeWalk::stopped() const { return walk_->stopped_.load(); }
+
+FolderMeasure TreeWalk::Walk::run(const std::string& openPath, const std::string& prefix,
+                                  WalkReport& report) {
   rootOpenPath_ = openPath;
-  directories_.push_back({nullptr, prefix});
-  std::vector<Worker> workers(threads_);
-  for (Worker& worker : workers) worker.report.keepPaths = report.keepPaths;
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned i = 1; i < threads_; ++i)
-      helpers.emplace_back([this, &workers, i] { work(workers[i]); });
-    work(workers[0]);
+  directories_.push_back({nullptr, prefix, nullptr});
+  for (Worker& worker : workers_) worker.report.keepPaths = report.keepPaths;
+  // Every worker is a thread of its own, the caller's thread only waits: a worker the system
+  // holds can then be left behind.
+  running_ = threads_;
+  for (unsigned i = 0; i < threads_; ++i) {
+    try {
+      std::thread([walk = shared_from_this(), i] {
+        walk->work(walk->workers_[i]);
+        walk->finish(walk->workers_[i]);
+      }).detach();
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      running_ -= threads_ - i;
+      workers_[i].state = WorkerState::Done;
+      if (i == 0) throw;
+      break;  // fewer threads walk the same tree
+    }
   }
-  directories_.clear();
-  sizeBatches_.clear();
-  if (failure_) std::rethrow_exception(failure_);
+  const bool leftBehind = waitForWorkers();
+  if (!leftBehind) {
+    directories_.clear();
+    sizeBatches_.clear();
+    if (failure_) std::rethrow_exception(failure_);
+  }
 
   FolderMeasure measure;
   WalkReport gathered;
-  for (Worker& worker : workers) {
+  for (Worker& worker : workers_) {
     measure += worker.measure;
     gathered.merge(worker.report);
     if (graph_) graph_->addEdges(worker.edges);
@@ -95,16 +239,64 @@ FolderMeasure TreeWalk::run(const std::string& openPath, const std::string& pref
   gathered.stopped = stopped_.load();
   std::sort(gathered.unreadablePaths.begin(), gathered.unreadablePaths.end());
   std::sort(gathered.notEnteredPaths.begin(), gathered.notEnteredPaths.end());
+  std::sort(gathered.changedPaths.begin(), gathered.changedPaths.end());
   report.merge(gathered);
   return measure;
 }
 
-bool TreeWalk::stopRequested() {
+// Waits until every worker has ended. After a stop request, workers still held by the system
+// once the grace has passed are left behind; true then.
+bool TreeWalk::Walk::waitForWorkers() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lock(mutex_);
+  std::optional<Clock::time_point> deadline;
+  while (running_ != 0) {
+    if (!deadline && options_.stop && options_.stop->load(std::memory_order_relaxed)) {
+      deadline = Clock::now() + kStopGrace;
+      stopped_ = true;
+      wake_.notify_all();
+    }
+    if (deadline && Clock::now() >= *deadline) {
+      // A worker at work may still touch what the caller owns; one in the system checks this flag
+      // first when it comes back, and one waiting for work touches nothing of it.
+      abandoned_.store(true);
+      lock.unlock();
+      wake_.notify_all();
+      for (Worker& worker : workers_)
+        while (worker.state.load() == WorkerState::Working)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return true;
+    }
+    finished_.wait_for(lock, kStopPoll);
+  }
+  return false;
+}
+
+template <typename Call>
+auto TreeWalk::Walk::outside(Worker& worker, Call&& call) {
+  worker.state.store(WorkerState::InSystem);
+  std::optional<decltype(call())> result;
+  try {
+    result.emplace(call());
+  } catch (...) {
+    comeBack(worker);
+    throw;
+  }
+  comeBack(worker);
+  return std::move(*result);
+}
+
+void TreeWalk::Walk::comeBack(Worker& worker) {
+  worker.state.store(WorkerState::Working);
+  if (abandoned_.load()) throw LeftBehind{};
+}
+
+bool TreeWalk::Walk::stopRequested() {
   return stopped_.load(std::memory_order_relaxed) ||
          (options_.stop && options_.stop->load(std::memory_order_relaxed));
 }
 
-void TreeWalk::work(Worker& worker) {
+void TreeWalk::Walk::work(Worker& worker) {
   std::unique_lock lock(mutex_);
   for (;;) {
     bool queued = !sizeBatches_.empty() || !directories_.empty();
@@ -115,8 +307,11 @@ void TreeWalk::work(Worker& worker) {
     if (!queued) {
       if (busy_ == 0) break;  // nothing queued and nobody left to queue more
       ++idle_;
+      worker.state.store(WorkerState::InSystem);
       wake_.wait(lock);
+      worker.state.store(WorkerState::Working);
       --idle_;
+      if (abandoned_.load()) break;
       continue;
     }
     ++busy_;
@@ -125,7 +320,7 @@ void TreeWalk::work(Worker& worker) {
         SizeBatch batch = std::move(sizeBatches_.front());
         sizeBatches_.pop_front();
         lock.unlock();
-        fill(*batch.listing, batch.entries, worker);
+        fill(batch.listing, batch.entries, worker);
         queueFound(worker);
       } else {
         PendingDirectory directory = std::move(directories_.back());
@@ -133,6 +328,10 @@ void TreeWalk::work(Worker& worker) {
         lock.unlock();
         list(std::move(directory), worker);
       }
+    } catch (const LeftBehind&) {
+      if (!lock.owns_lock()) lock.lock();
+      --busy_;
+      break;
     } catch (...) {
       // Exhausted memory and the like end the whole walk and reach the caller.
       if (!lock.owns_lock()) lock.lock();
@@ -148,7 +347,17 @@ void TreeWalk::work(Worker& worker) {
   wake_.notify_all();
 }
 
-std::string TreeWalk::pathOf(const DirectoryNode* parent, const std::string& name) const {
+void TreeWalk::Walk::finish(Worker& worker) {
+  worker.reopened.reset();
+  worker.reopenedNode.reset();
+  std::lock_guard lock(mutex_);
+  worker.state.store(WorkerState::Done);
+  --running_;
+  finished_.notify_all();
+}
+
+std::string TreeWalk::Walk::pathOf(const DirectoryNode* parent, const std::string& name) const {
+  if (!parent) return rootOpenPath_;
   std::size_t length = name.size();
   for (const DirectoryNode* node = parent; node; node = node->parent.get())
     length += node->name.size() + 1;
@@ -162,66 +371,113 @@ std::string TreeWalk::pathOf(const DirectoryNode* parent, const std::string& nam
   return path;
 }
 
-std::string TreeWalk::pathOf(const PendingDirectory& directory) const {
-  return directory.parent ? pathOf(directory.parent.get(), directory.name) : rootOpenPath_;
+std::optional<platform::OpenResult> TreeWalk::Walk::open(const PendingDirectory& directory,
+                                                         Worker& worker) {
+  if (!directory.parent)
+    return outside(worker, [&] { return platform_.openDirectory(rootOpenPath_, true); });
+  std::shared_ptr<OpenedDirectory> parent = directory.parentOpened;
+  if (!parent) parent = reopen(directory.parent, worker);
+  if (!parent) return std::nullopt;
+  return outside(worker, [&] { return parent->directory->openSubdirectory(directory.name); });
 }
 
-// Opens relative to a listing the worker still holds where it can: a path walked again costs a
-// lookup per level, which a deep tree pays on every directory.
-platform::OpenResult TreeWalk::open(const PendingDirectory& directory, Worker& worker) {
-  if (!directory.parent) return platform_.openDirectory(rootOpenPath_, true);
-  // The kept listings are a chain of ancestors; those below the parent are done with.
-  std::vector<std::shared_ptr<Listing>>& kept = worker.kept;
-  auto parent = std::find_if(
-      kept.begin(), kept.end(),
-      [&](const std::shared_ptr<Listing>& listing) { return listing->node == directory.parent; });
-  kept.erase(parent == kept.end() ? kept.begin() : parent + 1, kept.end());
-  if (!kept.empty()) return kept.back()->directory->openSubdirectory(directory.name);
-  return platform_.openDirectory(pathOf(directory), false);
+namespace {
+
+bool Leads(const platform::OpenResult& result, const DirectoryNode& node) {
+  return result.status == OpenStatus::Opened && result.directory->identity() == node.identity &&
+         result.directory->mount() == node.mount;
 }
 
-void TreeWalk::list(PendingDirectory directory, Worker& worker) {
-  platform::OpenResult opened = open(directory, worker);
+}  // namespace
+
+// Opens a listed directory whose descriptor is closed: by its path where that still leads to the
+// directory listed, else through its parent, each step checked against the identity its listing
+// gave. Null when it can no longer be found, moved or deleted while the walk ran.
+std::shared_ptr<OpenedDirectory> TreeWalk::Walk::reopen(const std::shared_ptr<DirectoryNode>& node,
+                                                        Worker& worker) {
+  if (worker.reopenedNode == node) return worker.reopened;
+  std::shared_ptr<OpenedDirectory> base;
+  std::vector<const DirectoryNode*> down;
+  for (const DirectoryNode* at = node.get();; at = at->parent.get()) {
+    if ((base = at->opened.lock())) break;
+    platform::OpenResult result = outside(worker, [&] {
+      return platform_.openDirectory(pathOf(at->parent.get(), at->name), !at->parent);
+    });
+    if (Leads(result, *at)) {
+      base = std::make_shared<OpenedDirectory>();
+      base->directory = std::move(result.directory);
+      break;
+    }
+    if (!at->parent) return nullptr;
+    down.push_back(at);
+  }
+  for (; !down.empty(); down.pop_back()) {
+    platform::OpenResult result =
+        outside(worker, [&] { return base->directory->openSubdirectory(down.back()->name); });
+    if (!Leads(result, *down.back())) return nullptr;
+    base = std::make_shared<OpenedDirectory>();
+    base->directory = std::move(result.directory);
+  }
+  worker.reopenedNode = node;
+  worker.reopened = base;
+  return base;
+}
+
+void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
+  std::optional<platform::OpenResult> opened = open(directory, worker);
+  if (!opened) {
+    reportNotEntered(directory.parent.get(), directory.name, NotEntered::Changed, worker);
+    return;
+  }
   // A subdirectory deleted while the walk ran holds nothing to measure, like a file that vanished;
   // only the folder asked for is reported when it is missing.
-  if (opened.status == OpenStatus::Missing && directory.parent) return;
-  if (opened.status != OpenStatus::Opened) {
-    reportNotEntered(directory,
-                     opened.status == OpenStatus::PseudoFileSystem ? NotEntered::PseudoFileSystem
-                                                                   : NotEntered::Unreadable,
+  if (opened->status == OpenStatus::Missing && directory.parent) return;
+  if (opened->status != OpenStatus::Opened) {
+    reportNotEntered(directory.parent.get(), directory.name,
+                     opened->status == OpenStatus::PseudoFileSystem ? NotEntered::PseudoFileSystem
+                                                                    : NotEntered::Unreadable,
                      worker);
     return;
   }
-  const platform::DirectoryIdentity identity = opened.directory->identity();
-  DirectoryGraph::Node* graphNode = nullptr;
+  auto node = std::make_shared<DirectoryNode>();
+  node->parent = std::move(directory.parent);
+  node->name = std::move(directory.name);
+  node->identity = opened->directory->identity();
+  node->mount = opened->directory->mount();
+  const DirectoryNode* parent = node->parent.get();
+  const bool sameRun = parent && node->mount != 0 && node->mount == parent->mount &&
+                       node->identity.device == parent->identity.device;
+  node->runTop = sameRun ? parent->runTop : node.get();
+  node->insideLoop = parent && parent->insideLoop;
+  bool loop = false;
+  for (const DirectoryNode* above = node->runTop->parent.get(); above && !loop;
+       above = above->parent.get())
+    loop = above->identity == node->identity;
+
   if (graph_) {
-    // The edge is kept even to a directory met before: another walk may come to it by a way on
-    // which it is no ancestor of itself.
-    const DirectoryGraph::Claim claim = graph_->claim(identity);
-    if (directory.parent)
-      worker.edges.push_back({directory.parent->graphNode, claim.node});
+    const DirectoryGraph::Claim claim = graph_->claim(node->identity, node->mount);
+    if (parent)
+      worker.edges.push_back({parent->graphNode, claim.node});
     else
       root_ = claim.node;
-    if (!claim.fresh) {
-      if (containsItself(directory, identity))
-        reportNotEntered(directory, NotEntered::Loop, worker);
-      return;
-    }
-    graphNode = claim.node;
-  } else if (containsItself(directory, identity)) {
-    reportNotEntered(directory, NotEntered::Loop, worker);
+    if (loop) reportNotEntered(parent, node->name, NotEntered::Loop, worker);
+    if (!claim.fresh) return;
+    // The edge is kept and the directory listed even where it is inside itself: another walk may
+    // come to it by a way on which it is not, and find its listing here.
+    node->insideLoop = node->insideLoop || loop;
+    node->graphNode = claim.node;
+  } else if (loop) {
+    reportNotEntered(parent, node->name, NotEntered::Loop, worker);
     return;
   }
   if (options_.progress) options_.progress->directories.fetch_add(1, std::memory_order_relaxed);
   auto listing = std::make_shared<Listing>();
-  listing->directory = std::move(opened.directory);
-  listing->node = std::make_shared<DirectoryNode>();
-  listing->node->parent = std::move(directory.parent);
-  listing->node->name = std::move(directory.name);
-  listing->node->identity = identity;
-  listing->node->graphNode = graphNode;
+  listing->opened = std::make_shared<OpenedDirectory>();
+  listing->opened->directory = std::move(opened->directory);
+  listing->revisit = options_.links && !options_.links->firstSight(node->identity);
+  node->opened = listing->opened;
+  listing->node = std::move(node);
 
-  const std::uint64_t queuedBefore = worker.queued;
   std::vector<DirectoryEntry> batch;
   for (;;) {
     if (stopRequested()) {
@@ -229,59 +485,67 @@ void TreeWalk::list(PendingDirectory directory, Worker& worker) {
       return;
     }
     batch.clear();
-    if (!listing->directory->read(batch)) break;
+    if (!outside(worker, [&] { return listing->opened->directory->read(batch); })) break;
     measure(listing, batch, worker);
   }
-  if (listing->directory->failed()) markUnreadable(*listing, worker);
-  if (worker.queued == queuedBefore) return;  // no subdirectory will ask for it
-  if (worker.kept.size() == kKeptListings) worker.kept.erase(worker.kept.begin());
-  worker.kept.push_back(std::move(listing));
+  if (listing->opened->directory->failed()) markUnreadable(*listing, worker);
 }
 
-bool TreeWalk::containsItself(const PendingDirectory& directory,
-                              const platform::DirectoryIdentity& identity) const {
-  for (const DirectoryNode* node = directory.parent.get(); node; node = node->parent.get())
-    if (node->identity == identity) return true;
-  return false;
-}
-
-void TreeWalk::reportNotEntered(const PendingDirectory& directory, NotEntered why, Worker& worker) {
+void TreeWalk::Walk::reportNotEntered(const DirectoryNode* parent, const std::string& name,
+                                      NotEntered why, Worker& worker) {
+  if (parent && parent->insideLoop) return;
   WalkReport& report = worker.report;
   // A survey meets a folder that cannot be read as a row's folder and again inside another row's
   // tree: it is one folder, reported once.
   std::string path;
-  if (report.keepPaths || graph_) path = pathOf(directory);
+  if (report.keepPaths || graph_) path = pathOf(parent, name);
   if (graph_ && !graph_->firstReport(path)) return;
-  ++(why == NotEntered::Unreadable         ? report.unreadableDirectories
-     : why == NotEntered::PseudoFileSystem ? report.pseudoFileSystems
-                                           : report.loops);
-  if (report.keepPaths)
-    (why == NotEntered::Unreadable ? report.unreadablePaths : report.notEnteredPaths)
-        .push_back(std::move(path));
+  switch (why) {
+    case NotEntered::Unreadable:
+      ++report.unreadableDirectories;
+      break;
+    case NotEntered::PseudoFileSystem:
+      ++report.pseudoFileSystems;
+      break;
+    case NotEntered::Loop:
+      ++report.loops;
+      break;
+    case NotEntered::Changed:
+      ++report.changedDirectories;
+      break;
+  }
+  if (!report.keepPaths) return;
+  (why == NotEntered::Unreadable ? report.unreadablePaths
+   : why == NotEntered::Changed  ? report.changedPaths
+                                 : report.notEnteredPaths)
+      .push_back(std::move(path));
 }
 
-void TreeWalk::markUnreadable(Listing& listing, Worker& worker) {
-  if (listing.unreadable.exchange(true)) return;
-  ++worker.report.unreadableDirectories;
+void TreeWalk::Walk::markUnreadable(Listing& listing, Worker& worker) {
   const DirectoryNode& node = *listing.node;
+  if (node.insideLoop || listing.unreadable.exchange(true)) return;
+  ++worker.report.unreadableDirectories;
   if (worker.report.keepPaths)
-    worker.report.unreadablePaths.push_back(pathOf(PendingDirectory{node.parent, node.name}));
+    worker.report.unreadablePaths.push_back(pathOf(node.parent.get(), node.name));
 }
 
 // Counts what a batch already knows, and measures the rest here or hands it to an idle worker.
-void TreeWalk::measure(const std::shared_ptr<Listing>& listing, std::vector<DirectoryEntry>& batch,
-                       Worker& worker) {
+void TreeWalk::Walk::measure(const std::shared_ptr<Listing>& listing,
+                             std::vector<DirectoryEntry>& batch, Worker& worker) {
+  // A directory met again has no file left to count, only its subdirectories to find.
+  if (listing->revisit)
+    std::erase_if(batch, [](const DirectoryEntry& entry) { return entry.kind == EntryKind::File; });
   auto unsized = std::partition(batch.begin(), batch.end(), [](const DirectoryEntry& entry) {
     return entry.kind == EntryKind::Directory || entry.sizeKnown;
   });
-  count(*listing, {batch.begin(), unsized}, worker);
+  count(listing, {batch.begin(), unsized}, worker);
   batch.erase(batch.begin(), unsized);
-  if (batch.empty() || !offerBatch(listing, batch)) fill(*listing, batch, worker);
+  if (batch.empty() || !offerBatch(listing, batch)) fill(listing, batch, worker);
   queueFound(worker);
 }
 
-bool TreeWalk::offerBatch(const std::shared_ptr<Listing>& listing,
-                          std::vector<DirectoryEntry>& entries) {
+bool TreeWalk::Walk::offerBatch(const std::shared_ptr<Listing>& listing,
+                                std::vector<DirectoryEntry>& entries) {
   if (entries.size() < kShareMinimum || idle_.load(std::memory_order_relaxed) == 0) return false;
   {
     std::lock_guard lock(mutex_);
@@ -294,37 +558,40 @@ bool TreeWalk::offerBatch(const std::shared_ptr<Listing>& listing,
   return true;
 }
 
-void TreeWalk::fill(Listing& listing, std::span<DirectoryEntry> entries, Worker& worker) {
+void TreeWalk::Walk::fill(const std::shared_ptr<Listing>& listing,
+                          std::span<DirectoryEntry> entries, Worker& worker) {
   for (std::size_t start = 0; start < entries.size(); start += kFillChunk) {
     if (stopRequested()) {
       stopped_ = true;
       return;
     }
     auto chunk = entries.subspan(start, std::min(kFillChunk, entries.size() - start));
-    if (!listing.directory->fillSizes(chunk)) markUnreadable(listing, worker);
+    if (!outside(worker, [&] { return listing->opened->directory->fillSizes(chunk); }))
+      markUnreadable(*listing, worker);
     count(listing, chunk, worker);
   }
 }
 
-void TreeWalk::count(const Listing& listing, std::span<DirectoryEntry> entries, Worker& worker) {
+void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
+                           std::span<DirectoryEntry> entries, Worker& worker) {
   std::uint64_t measured = 0;
   // With a graph the listing's own measure goes to its node, whence every walk that meets the
   // directory sums it.
   FolderMeasure own;
   for (DirectoryEntry& entry : entries) {
     if (entry.kind == EntryKind::Directory) {
-      ++own.directories;
-      if (includeSubfolders_) worker.found.push_back({listing.node, std::move(entry.name)});
+      if (!listing->revisit) ++own.directories;
+      if (includeSubfolders_) worker.found.push_back(std::move(entry.name));
       continue;
     }
+    if (listing->revisit) continue;
     ++measured;
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (options_.links && entry.links != 1 && !options_.links->firstSight(entry.file)) continue;
-    own.bytes += entry.size;
-    own.allocated += entry.allocated;
-    ++own.files;
+    own += FolderMeasure{entry.size, entry.allocated, 1, 0};
   }
-  if (DirectoryGraph::Node* graphNode = listing.node->graphNode)
+  if (!worker.found.empty()) worker.foundIn = listing;
+  if (DirectoryGraph::Node* graphNode = listing->node->graphNode)
     graphNode->add(own);
   else
     worker.measure += own;
@@ -332,15 +599,33 @@ void TreeWalk::count(const Listing& listing, std::span<DirectoryEntry> entries, 
     options_.progress->entries.fetch_add(measured, std::memory_order_relaxed);
 }
 
-void TreeWalk::queueFound(Worker& worker) {
+void TreeWalk::Walk::queueFound(Worker& worker) {
   if (worker.found.empty()) return;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
-    for (PendingDirectory& directory : worker.found) directories_.push_back(std::move(directory));
+    Listing& listing = *worker.foundIn;
+    // Held for its subdirectories while few others are, so that a deep tree cannot run out of
+    // descriptors; those beyond are opened again when their subdirectories' turn comes.
+    if (listing.hold == Listing::Hold::Undecided) {
+      listing.hold = Listing::Hold::NotHeld;
+      if (held_.load(std::memory_order_relaxed) < options_.heldDirectories) {
+        held_.fetch_add(1, std::memory_order_relaxed);
+        listing.opened->held = &held_;
+        listing.hold = Listing::Hold::Held;
+      }
+    }
+    std::shared_ptr<OpenedDirectory> parentOpened;
+    if (listing.hold == Listing::Hold::Held) parentOpened = listing.opened;
+    for (std::string& name : worker.found)
+      directories_.push_back({listing.node, std::move(name), parentOpened});
+    // The last directory queued is this worker's next: others are woken only for more than one,
+    // so that a chain of single subdirectories is walked by one worker without hand-overs.
+    wake = idle_.load(std::memory_order_relaxed) != 0 && directories_.size() > 1;
   }
-  worker.queued += worker.found.size();
   worker.found.clear();
-  if (idle_.load(std::memory_order_relaxed) != 0) wake_.notify_all();
+  worker.foundIn.reset();
+  if (wake) wake_.notify_all();
 }
 
 }  // namespace tarnwick

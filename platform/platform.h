@@ -81,6 +81,10 @@ class OpenDirectory {
   // entry then counts as empty too).
   virtual bool fillSizes(std::span<DirectoryEntry> entries) = 0;
   virtual DirectoryIdentity identity() const = 0;
+  // The mount the directory was reached through, 0 where the system does not say. One directory
+  // shown by two bind mounts has one identity but may hold different subdirectories in each: a
+  // directory mounted on inside one is the covered directory in the other.
+  virtual std::uint64_t mount() const { return 0; }
   // Opens the subdirectory `name` of this listing as `Platform::openDirectory` opens its path
   // with `followLink` clear, but without walking the path again.
   virtual OpenResult openSubdirectory(const std::string& name) = 0;

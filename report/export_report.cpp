@@ -33,7 +33,7 @@ void ExportReportTo(platform::Platform& platform, const std::string& reportPath,
   WriteFooterLine(writer, kFooterAsterisks);
   WriteFooterLine(writer, std::string(kComputerLine) + subject.computerName());
   WriteFooterLine(writer,
-                  std::string(kTotalLine) + SizeToText(static_cast<std::int64_t>(subject.totalSize),
+                  std::string(kTotalLine) + SizeToText(subject.totalSize,
                                                        subject.settings.decimalSeparator));
   WriteFooterLine(writer, std::string(kGeneratedLine) +
                               DateTimeText(platform, platform.localTime(), subject.settings));

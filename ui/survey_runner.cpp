@@ -113,8 +113,9 @@ void SurveyRunner::threadDone(std::exception_ptr failure) {
   thread_.join();
   sampler_.stop();
   rowInHand_ = -1;
-  afterRun_ =
-      UnreadableText(report_.unreadableDirectories, countText(report_.unreadableDirectories));
+  // A directory moved away before the walk could enter it could not be read either.
+  const std::uint64_t unread = report_.unreadableDirectories + report_.changedDirectories;
+  afterRun_ = UnreadableText(unread, countText(unread));
   before_.clear();
   if (events_.rowsHandedBack && !list_.rows().empty())
     events_.rowsHandedBack(0, list_.rows().size() - 1);

@@ -5,12 +5,15 @@
 #include <limits.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/posix_platform.h"
@@ -115,7 +118,8 @@ OpenResult FinishOpening(int fd, const std::uint64_t* parentDevice);
 
 class PosixDirectory : public OpenDirectory {
  public:
-  PosixDirectory(int fd, DirectoryIdentity identity) : fd_(fd), identity_(identity) {}
+  PosixDirectory(int fd, DirectoryIdentity identity, std::uint64_t mount)
+      : fd_(fd), identity_(identity), mount_(mount) {}
   ~PosixDirectory() override { close(fd_); }
   PosixDirectory(const PosixDirectory&) = delete;
   PosixDirectory& operator=(const PosixDirectory&) = delete;
@@ -172,6 +176,7 @@ class PosixDirectory : public OpenDirectory {
   }
 
   DirectoryIdentity identity() const override { return identity_; }
+  std::uint64_t mount() const override { return mount_; }
 
   OpenResult openSubdirectory(const std::string& name) override {
     int fd = openat(fd_, name.c_str(), kOpenFlags | O_NOFOLLOW);
@@ -183,27 +188,47 @@ class PosixDirectory : public OpenDirectory {
   static constexpr std::size_t kBufferSize = 32 * 1024;
   int fd_;
   DirectoryIdentity identity_;
+  std::uint64_t mount_;
   std::unique_ptr<char[]> buffer_;
   bool failed_ = false;
   bool done_ = false;
 };
 
+// The mount of `fd` from /proc, for kernels whose statx does not give it (before Linux 5.8); 0
+// when /proc cannot tell either.
+std::uint64_t MountFromProc(int fd) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/fdinfo/%d", fd);
+  const int info = open(path, O_RDONLY | O_CLOEXEC);
+  if (info < 0) return 0;
+  char text[512];
+  const ssize_t length = ::read(info, text, sizeof text - 1);
+  close(info);
+  if (length <= 0) return 0;
+  text[length] = '\0';
+  const char* field = std::strstr(text, "mnt_id:");
+  return field ? std::strtoull(field + 7, nullptr, 10) : 0;
+}
+
 // Completes the opening of `fd`; the file system is asked for its kind only where the device
 // changes, since a directory on its parent's device is on its parent's file system.
 OpenResult FinishOpening(int fd, const std::uint64_t* parentDevice) {
   if (fd < 0) return {errno == ENOENT ? OpenStatus::Missing : OpenStatus::Unreadable, nullptr};
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
+  struct statx info;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &info) != 0 ||
+      !(info.stx_mask & STATX_INO)) {
     close(fd);
     return {OpenStatus::Unreadable, nullptr};
   }
-  DirectoryIdentity identity{static_cast<std::uint64_t>(info.st_dev),
-                             static_cast<std::uint64_t>(info.st_ino)};
+  DirectoryIdentity identity{
+      static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+      static_cast<std::uint64_t>(info.stx_ino)};
   if ((!parentDevice || *parentDevice != identity.device) && IsPseudoFileSystem(fd)) {
     close(fd);
     return {OpenStatus::PseudoFileSystem, nullptr};
   }
-  return {OpenStatus::Opened, std::make_unique<PosixDirectory>(fd, identity)};
+  const std::uint64_t mount = (info.stx_mask & STATX_MNT_ID) ? info.stx_mnt_id : MountFromProc(fd);
+  return {OpenStatus::Opened, std::make_unique<PosixDirectory>(fd, identity, mount)};
 }
 
 }  // namespace

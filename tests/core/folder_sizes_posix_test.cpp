@@ -1,10 +1,14 @@
 // A survey's folders measured on this system's disks: random nested trees with hard links,
 // symbolic links, bind mounts (one folder shown in another, or inside itself) and, for an
 // unprivileged user, directories that cannot be read.
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +16,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "core/folder_size.h"
 #include "tests/core/temp_tree.h"
@@ -57,9 +62,6 @@ class SurveyOnDisk : public ::testing::Test {
       const std::string at =
           directories_[rng() % directories_.size()] + "/mount" + std::to_string(m);
       tree_.directory(at);
-      struct stat hidden;
-      if (stat(tree_.at(at).c_str(), &hidden) == 0)
-        underMounts_.insert(std::to_string(hidden.st_dev) + ":" + std::to_string(hidden.st_ino));
       const std::string shown = tree_.at(directories_[rng() % directories_.size()]);
       if (mount(shown.c_str(), tree_.at(at).c_str(), nullptr, MS_BIND, nullptr) != 0) break;
       mounts_.push_back(tree_.at(at));
@@ -104,28 +106,41 @@ class SurveyOnDisk : public ::testing::Test {
     return differences.str();
   }
 
-  // The distinct directories below the folders, as find and stat see them. A bind mount shows
-  // the directories below it without the mounts on them, so find, coming through one mount to
-  // a directory the walk already met through another, also meets the empty directories the
-  // later mounts cover; the walk takes the directory for the one it met, and they are left out.
+  // The distinct directories below the folders, each seen through its mount: a bind mount shows
+  // a directory without the mounts on the directories below it, so coming through two mounts to
+  // one directory meets two different trees there, each to be listed once.
   std::size_t distinctDirectories() const {
-    std::string command = "find -H";
-    for (const std::string& folder : folders_) command += " '" + folder + "'";
-    command += " -type d -print0 2>/dev/null | xargs -0 stat -L -c %d:%i | sort -u";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("popen failed");
-    std::size_t count = 0;
-    for (char line[64]; std::fgets(line, sizeof line, pipe);)
-      count += underMounts_.count(std::string(line, std::strcspn(line, "\n"))) == 0;
-    pclose(pipe);
-    return count;
+    std::set<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> seen;
+    std::vector<int> open;
+    for (const std::string& folder : folders_)
+      open.push_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (!open.empty()) {
+      const int fd = open.back();
+      open.pop_back();
+      if (fd < 0) continue;
+      struct statx info;
+      if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &info) != 0 ||
+          !seen.insert(
+                   {info.stx_mnt_id, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino})
+               .second) {
+        close(fd);
+        continue;
+      }
+      DIR* listing = fdopendir(fd);
+      while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && entry->d_type == DT_DIR)
+          open.push_back(openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      }
+      closedir(listing);
+    }
+    return seen.size();
   }
 
   std::unique_ptr<platform::Platform> platform_ = platform::makeSystemPlatform();
   TempTree tree_;
   std::vector<std::string> directories_;
   std::vector<std::string> mounts_;
-  std::set<std::string> underMounts_;  // "device:inode" of the directories mounted on
   std::vector<std::string> folders_;
 };
 
@@ -152,7 +167,6 @@ TEST_F(SurveyOnDisk, EachFolderMeasuresAsAloneAndEachDirectoryIsListedOnce) {
     }
     for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
     mounts_.clear();
-    underMounts_.clear();
     const std::string empty =
         "chmod -R u+rwx '" + tree_.path() + "' && rm -rf '" + tree_.path() + "'/*";
     ASSERT_EQ(std::system(empty.c_str()), 0);
