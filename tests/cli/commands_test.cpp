@@ -177,7 +177,7 @@ TEST_F(CliTest, SurveyJsonGivesExactBytesAndNullsForMissingFolders) {
             "  \"total\": {\"bytes\": 1546, \"size\": \"1.51 KB\", \"files\": 2, "
             "\"directories\": 0},\n"
             "  \"not_counted\": {\"unreadable_directories\": 0, \"pseudo_file_systems\": 0, "
-            "\"loops\": 0},\n"
+            "\"loops\": 0, \"changed_directories\": 0},\n"
             "  \"stopped\": false,\n  \"disk_usage\": false,\n  \"count_links_once\": false\n}\n");
 }
 
