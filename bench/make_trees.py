@@ -4,6 +4,8 @@ cost inodes, not disk space.
 
   many/     600,000 files in 20,000 directories (200 folders of 100 directories of 30 files)
   flat/     one directory of 200,000 files
+  deep/     a chain of 50,000 directories, one below the other, each with one file (paths far
+            beyond PATH_MAX)
   profile/  a home folder whose special folders nest as on a desktop (HOME=profile): 120,000
             files in 6,000 directories, most of them below .local/share, .cache and Documents
 
@@ -78,6 +80,17 @@ def spread(path, rng, directories, files_each, depth=2):
         os.close(fd)
 
 
+def deep(tree, rng):
+    fd = os.open(tree, os.O_RDONLY | os.O_DIRECTORY)
+    for level in range(50_000):
+        make_file(fd, "file", size_of(rng))
+        os.mkdir("d", dir_fd=fd)
+        below = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        fd = below
+    os.close(fd)
+
+
 def profile(tree, rng):
     # The folders the survey's rows name (see README: where each folder lies on Linux), and
     # some that no row names; sizes in directories of 20 files.
@@ -95,3 +108,4 @@ if __name__ == "__main__":
     build(root, "many", many)
     build(root, "flat", flat)
     build(root, "profile", profile)
+    build(root, "deep", deep)

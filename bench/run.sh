@@ -23,7 +23,7 @@ CLI=$BUILD/cli/tarnwick-cli
 
 if [ -z "${TREES:-}" ]; then
   python3 "$TOP/bench/make_trees.py" "$ROOT"
-  TREES="$ROOT/many $ROOT/flat"
+  TREES="$ROOT/many $ROOT/flat $ROOT/deep"
 fi
 
 TOOLS=(tarnwick tarnwick-1 du find gdu)

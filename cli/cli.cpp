@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 
 #include "cli/commands.h"
+#include "core/folder_size.h"
 
 namespace tarnwick::cli {
 
@@ -31,6 +33,13 @@ int Main(int argc, char** argv) {
                   &stopRequested};
   const int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   std::cout.flush();
+  std::cerr.flush();
+  // A walker the system still holds (a disk that does not answer) keeps the process from ending
+  // until it comes back: the output ends now, so that what reads it is not held as well.
+  if (RunningWalkers() != 0) {
+    std::fclose(stdout);
+    std::fclose(stderr);
+  }
   return status;
 }
 

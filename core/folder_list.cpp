@@ -49,8 +49,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       }
       // Appended, never replaced: a row ticked over several runs keeps every run's pair.
       row.SubItems.push_back(location);
-      row.SubItems.push_back(
-          SizeToText(size, settings_.decimalSeparator));
+      row.SubItems.push_back(SizeToText(size, settings_.decimalSeparator));
       totalSize_ = SaturatingSum(totalSize_, size);
     }
     if (options.observer.rowFinished) options.observer.rowFinished(r);

@@ -76,6 +76,10 @@ struct WalkOptions {
 std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& path,
                             bool includeSubfolders, const WalkOptions& options = {});
 
+// Walk threads of this process not yet ended: after a stop, those the system still holds, which
+// end when it lets them go (or with the process).
+unsigned RunningWalkers();
+
 class DirectoryGraph;
 
 // The folders of one survey run, measured with their subfolders: each folder's size is what

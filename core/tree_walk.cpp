@@ -49,7 +49,11 @@ struct LeftBehind {};
 
 enum class WorkerState { Working, InSystem, Done };
 
+std::atomic<unsigned> runningWalkers{0};
+
 }  // namespace
+
+unsigned RunningWalkers() { return runningWalkers.load(); }
 
 // An open directory, shared by its listing and, while the walk may hold it, by its queued
 // subdirectories, which open relative to it: a path walked again costs a lookup per level, and
@@ -210,11 +214,15 @@ FolderMeasure TreeWalk::Walk::run(const std::string& openPath, const std::string
   running_ = threads_;
   for (unsigned i = 0; i < threads_; ++i) {
     try {
-      std::thread([walk = shared_from_this(), i] {
+      runningWalkers.fetch_add(1);
+      std::thread([walk = shared_from_this(), i]() mutable {
         walk->work(walk->workers_[i]);
         walk->finish(walk->workers_[i]);
+        walk.reset();
+        runningWalkers.fetch_sub(1);
       }).detach();
     } catch (...) {
+      runningWalkers.fetch_sub(1);
       std::lock_guard lock(mutex_);
       running_ -= threads_ - i;
       workers_[i].state = WorkerState::Done;

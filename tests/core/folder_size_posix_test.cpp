@@ -9,12 +9,14 @@
 #include <sys/syscall.h>
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "core/folder_size.h"
 #include "core/link_register.h"
+#include "platform/posix/posix_platform.h"
 #include "tests/core/temp_tree.h"
 
 namespace tarnwick {
@@ -211,6 +213,107 @@ TEST_F(WalkOnDisk, DirectoriesDeletedDuringTheWalkAreNotReportedAsUnreadable) {
   }
 }
 
+// The system's platform, but a directory named `trigger` is moved (or swapped for another) the
+// moment the walk has opened it, before it lists anything below it.
+class MovingPlatform : public platform::PosixPlatform {
+ public:
+  MovingPlatform(std::string trigger, std::function<void()> move)
+      : trigger_(std::move(trigger)), move_(std::move(move)) {}
+  platform::OpenResult openDirectory(const std::string& path, bool followLink) override {
+    return Wrap(PosixPlatform::openDirectory(path, followLink), path.substr(path.rfind('/') + 1));
+  }
+
+ private:
+  class Directory : public platform::OpenDirectory {
+   public:
+    Directory(MovingPlatform& owner, std::unique_ptr<platform::OpenDirectory> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
+    bool read(std::vector<platform::DirectoryEntry>& out) override { return inner_->read(out); }
+    bool failed() const override { return inner_->failed(); }
+    bool fillSizes(std::span<platform::DirectoryEntry> entries) override {
+      return inner_->fillSizes(entries);
+    }
+    platform::DirectoryIdentity identity() const override { return inner_->identity(); }
+    std::uint64_t mount() const override { return inner_->mount(); }
+    platform::OpenResult openSubdirectory(const std::string& name) override {
+      return owner_.Wrap(inner_->openSubdirectory(name), name);
+    }
+
+   private:
+    MovingPlatform& owner_;
+    std::unique_ptr<platform::OpenDirectory> inner_;
+  };
+
+  platform::OpenResult Wrap(platform::OpenResult result, const std::string& name) {
+    if (result.status != platform::OpenStatus::Opened) return result;
+    if (name == trigger_ && !moved_.exchange(true)) move_();
+    result.directory = std::make_unique<Directory>(*this, std::move(result.directory));
+    return result;
+  }
+
+  std::string trigger_;
+  std::function<void()> move_;
+  std::atomic<bool> moved_{false};
+};
+
+// A directory moved while the walk is inside it (as in GNU du's move-dir-while-traversing test),
+// or swapped for another: its tree is measured whole through the descriptors the walk holds, and
+// where the walk must open it again by its path and that path leads elsewhere, what it cannot
+// find again is reported as moved, never silently left out.
+TEST_F(WalkOnDisk, ADirectoryMovedDuringTheWalkIsMeasuredOrReported) {
+  struct Case {
+    const char* what;
+    const char* command;  // run in the tree once the walk has opened T/U/3/a/b
+  };
+  const Case cases[] = {
+      {"moved up", "mv T/U/3/a/b T/U/3/b"},
+      {"swapped", "mv T/U/3/a/b T/U/3/b && mkdir T/U/3/a/b && echo 12345678 > T/U/3/a/b/new"},
+  };
+  for (const Case& c : cases) {
+    for (unsigned held : {16u, 0u}) {
+      for (unsigned threads : kThreadCounts) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(held) + " held, " +
+                     std::to_string(threads) + " threads");
+        ASSERT_EQ(std::system(("rm -rf '" + tree_.at("T") + "'").c_str()), 0);
+        std::string level = "T/U/3/a/b";
+        tree_.directory("T");
+        tree_.directory("T/U");
+        tree_.directory("T/U/3");
+        tree_.directory("T/U/3/a");
+        tree_.file("T/U/3/a/x", 1);
+        tree_.directory(level);
+        for (int depth = 0; depth < 6; ++depth) {
+          tree_.file(level + "/f", 30 + depth);
+          tree_.directory(level + "/c");
+          tree_.directory(level + "/e");
+          tree_.file(level + "/e/g", 3);
+          level += "/c";
+        }
+        const std::uint64_t expected = 1 + (30 + 31 + 32 + 33 + 34 + 35) + 6 * 3;
+        ASSERT_EQ(FindSum(tree_.at("T")), expected);
+        MovingPlatform moving("b", [&] {
+          ASSERT_EQ(std::system(("cd '" + tree_.path() + "' && " + c.command).c_str()), 0);
+        });
+        WalkReport report;
+        report.keepPaths = true;
+        WalkOptions options;
+        options.threads = threads;
+        options.report = &report;
+        options.heldDirectories = held;
+        const std::uint64_t sum = GetFolderSize(moving, tree_.at("T"), true, options);
+        if (held != 0) {
+          EXPECT_EQ(sum, expected);
+          EXPECT_EQ(report.changedDirectories, 0u);
+        } else if (sum != expected) {
+          EXPECT_GE(report.changedDirectories, 1u) << sum << " of " << expected;
+          EXPECT_FALSE(report.changedPaths.empty());
+        }
+        EXPECT_EQ(report.unreadableDirectories, 0u);
+      }
+    }
+  }
+}
+
 // A bind mount that puts a directory inside itself: the walk does not enter it again.
 TEST_F(WalkOnDisk, DoesNotEnterADirectoryThatContainsItself) {
   tree_.directory("a");
@@ -280,14 +383,17 @@ FindMeasure FindMeasures(const std::vector<std::string>& paths) {
   unsigned long long device = 0, inode = 0, size = 0, blocks = 0;
   while (std::fscanf(pipe, " %c %llu %llu %llu %llu", &type, &device, &inode, &size, &blocks) ==
          5) {
+    // Counting links once, a directory met again (a folder given twice, or inside another)
+    // counts nothing again either.
+    const bool first = seen.insert({device, inode}).second;
     if (type == 'd') {
       ++result.everyName.directories;
-      ++result.linksOnce.directories;
+      result.linksOnce.directories += first;
       continue;
     }
     const FolderMeasure one{size, blocks * 512, 1, 0};
     result.everyName += one;
-    if (seen.insert({device, inode}).second) result.linksOnce += one;
+    if (first) result.linksOnce += one;
   }
   pclose(pipe);
   return result;
@@ -342,8 +448,11 @@ class MeasureOnDisk : public WalkOnDisk {
 };
 
 TEST_F(MeasureOnDisk, AgreesWithFindOnEveryMeasure) {
-  const std::vector<std::vector<std::string>> cases = {
-      {tree_.path()}, {tree_.at("one")}, {tree_.at("one"), tree_.at("two")}};
+  const std::vector<std::vector<std::string>> cases = {{tree_.path()},
+                                                       {tree_.at("one")},
+                                                       {tree_.at("one"), tree_.at("two")},
+                                                       {tree_.at("one"), tree_.at("one")},
+                                                       {tree_.path(), tree_.at("one")}};
   for (const auto& paths : cases) {
     const FindMeasure expected = FindMeasures(paths);
     // The sparse file takes less than its length, and some file has several names here.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
@@ -130,6 +133,71 @@ TEST(GetFolderSize, StopsPromptlyWithAConsistentPartialSum) {
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(sum, progress.entries.load());
     EXPECT_LT(sum, 20000u);
+  }
+}
+
+// A worker the system holds (a disk that stops answering) does not hold up a stop: the walk
+// returns within a second with what it measured, and the worker, once it comes back, touches
+// nothing of the caller's, which is gone by then (the sanitizer build would see it).
+TEST(GetFolderSize, AStopDoesNotWaitForAWorkerTheSystemHolds) {
+  auto fake = FakePlatform::Posix();
+  FakeNode root;
+  for (int d = 0; d < 20; ++d)
+    for (int f = 0; f < 10; ++f)
+      root.children[testing::NumberedName('d', d)].files[testing::NumberedName('f', f)] = 1;
+  root.children["stuck"].files["f"] = 1;
+  fake->tree = root;
+  fake->treeRoot = "/disk";
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool answer = false;
+  int held = 0, returned = 0;
+  fake->onList = [&](const std::string& path) {
+    if (!path.ends_with("/stuck")) return;
+    std::unique_lock lock(mutex);
+    ++held;
+    answered.wait(lock, [&] { return answer; });
+    ++returned;
+  };
+  for (unsigned threads : {1u, 0u}) {
+    SCOPED_TRACE(threads);
+    {
+      std::lock_guard lock(mutex);
+      answer = false;
+      held = returned = 0;
+    }
+    {
+      std::atomic<bool> stop{false};
+      WalkProgress progress;
+      WalkReport report;
+      std::uint64_t sum = 0;
+      std::thread walk([&] {
+        sum = GetFolderSize(*fake, "/disk", true, {threads, &progress, &stop, &report});
+      });
+      for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard lock(mutex);
+        if (held != 0) break;
+      }
+      const auto asked = std::chrono::steady_clock::now();
+      stop = true;
+      walk.join();
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+      EXPECT_TRUE(report.stopped);
+      EXPECT_LE(sum, 20u * 10u);
+    }
+    {
+      std::lock_guard lock(mutex);
+      answer = true;
+    }
+    answered.notify_all();
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::lock_guard lock(mutex);
+      if (returned == held) break;
+    }
+    // What the worker does after that is its own unwinding, over in microseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
 

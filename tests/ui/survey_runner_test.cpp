@@ -241,5 +241,18 @@ TEST_F(SurveyRunnerTest, WhatTheRunPostedIsDroppedOnceTheRunnerIsGone) {
   EXPECT_EQ(log.size(), before) << "the list's texts no longer go to the runner";
 }
 
+// The window closes at once even while the system holds a walker (a disk that does not answer):
+// the run leaves it behind, and it ends when the system lets it go.
+TEST_F(SurveyRunnerTest, ClosingWhileTheSystemHoldsAWalkerTakesLessThanASecond) {
+  holdAt(1);
+  runner().start(SurveyRunner::Job::Survey);
+  ASSERT_TRUE(thread.runUntil([this] { return held.load(); }));
+  const auto closing = std::chrono::steady_clock::now();
+  runner_.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
+  release = true;
+  while (RunningWalkers() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 }  // namespace tarnwick::ui

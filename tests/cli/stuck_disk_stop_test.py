@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""Ctrl-C while a walker waits on a disk that does not answer: a FUSE file system whose listing
+of one directory does not return until the test lets it. The first Ctrl-C must print the partial
+result and end the output within a second, whatever the number of walkers; the exit status is
+130. (The kernel keeps a process whose thread waits on an answer the file system has taken until
+that answer comes, so the status is looked at once the disk answers.)
+
+    stuck_disk_stop_test.py TARNWICK-CLI
+
+Exits 77 (skipped) with a message where FUSE cannot be used here."""
+import errno
+import os
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+
+try:
+    import fusepy as fuse
+except ImportError:
+    print("skipped: python3-fusepy is not installed")
+    sys.exit(SKIP)
+
+
+class StuckDisk(fuse.Operations):
+    """/a (1000 bytes), /fine/b (234 bytes), and /stuck, whose listing waits until the file
+    `release` exists."""
+
+    def __init__(self, release):
+        self.release = release
+
+    def getattr(self, path, fh=None):
+        now = time.time()
+        times = dict(st_ctime=now, st_mtime=now, st_atime=now, st_uid=0, st_gid=0)
+        if path in ("/", "/fine", "/stuck"):
+            return dict(st_mode=stat.S_IFDIR | 0o755, st_nlink=2, **times)
+        sizes = {"/a": 1000, "/fine/b": 234}
+        if path in sizes:
+            return dict(st_mode=stat.S_IFREG | 0o644, st_nlink=1, st_size=sizes[path], **times)
+        raise fuse.FuseOSError(errno.ENOENT)
+
+    def readdir(self, path, fh):
+        if path == "/stuck":
+            deadline = time.monotonic() + 120
+            while not os.path.exists(self.release) and time.monotonic() < deadline:
+                time.sleep(0.02)
+            return [".", ".."]
+        return {"/": [".", "..", "a", "fine", "stuck"], "/fine": [".", "..", "b"]}.get(path, [".", ".."])
+
+
+def serve(mountpoint, release):
+    """Runs the file system in a child process; returns its process id once it is mounted."""
+    child = os.fork()
+    if child == 0:
+        try:
+            fuse.FUSE(StuckDisk(release), mountpoint, foreground=True, nothreads=False)
+        finally:
+            os._exit(0)
+    for _ in range(100):
+        if os.path.ismount(mountpoint):
+            return child
+        if os.waitpid(child, os.WNOHANG)[0] != 0:
+            return None
+        time.sleep(0.05)
+    return None
+
+
+def unmount(mountpoint, child):
+    subprocess.run(["umount", "-l", mountpoint], stderr=subprocess.DEVNULL)
+    subprocess.run(["fusermount3", "-u", "-z", mountpoint], stderr=subprocess.DEVNULL)
+    try:
+        os.kill(child, signal.SIGKILL)
+        os.waitpid(child, 0)
+    except ChildProcessError:
+        pass
+
+
+def read_to_end(stream, into):
+    into.append(stream.read())
+
+
+def check(cli, mountpoint, release, arguments):
+    if os.path.exists(release):
+        os.unlink(release)
+    process = subprocess.Popen([cli, *arguments, mountpoint], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    out, err = [], []
+    readers = [threading.Thread(target=read_to_end, args=(process.stdout, out)),
+               threading.Thread(target=read_to_end, args=(process.stderr, err))]
+    for reader in readers:
+        reader.start()
+    time.sleep(0.7)  # time to list what answers and reach the directory that does not
+    asked = time.monotonic()
+    process.send_signal(signal.SIGINT)
+    for reader in readers:
+        reader.join(timeout=max(0.0, asked + 5 - time.monotonic()))
+    took = time.monotonic() - asked
+    open(release, "w").close()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    for reader in readers:
+        reader.join()
+    out, err = "".join(out), "".join(err)
+    problems = []
+    if took > 1.0:
+        problems.append(f"output ended {took:.2f} s after Ctrl-C")
+    if process.returncode != 130:
+        problems.append(f"exit status {process.returncode}, not 130")
+    # /a always, /fine/b where another walker got to it before the stop.
+    if out not in (f"1000\t{mountpoint}\n", f"1234\t{mountpoint}\n"):
+        problems.append(f"partial result not printed: {out!r}")
+    if "stopped" not in err:
+        problems.append(f"no word of the stop on standard error: {err!r}")
+    return f"{arguments}: " + "; ".join(problems) if problems else None
+
+
+def main():
+    cli = os.path.abspath(sys.argv[1])
+    if not os.path.exists("/dev/fuse"):
+        print("skipped: /dev/fuse is missing here")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="tarnwick-stuck-") as folder:
+        mountpoint = os.path.join(folder, "disk")
+        os.mkdir(mountpoint)
+        release = os.path.join(folder, "release")
+        child = serve(mountpoint, release)
+        if child is None:
+            print("skipped: a FUSE file system cannot be mounted here")
+            return SKIP
+        try:
+            failures = [problem for arguments in (["size", "--bytes", "--threads", "1"],
+                                                  ["size", "--bytes"])
+                        if (problem := check(cli, mountpoint, release, arguments))]
+        finally:
+            open(release, "w").close()
+            unmount(mountpoint, child)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
