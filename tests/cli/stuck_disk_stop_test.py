@@ -28,10 +28,11 @@ except ImportError:
 
 
 class StuckDisk(fuse.Operations):
-    """/a (1000 bytes), /fine/b (234 bytes), and /stuck, whose listing waits until the file
-    `release` exists."""
+    """/a (1000 bytes), /fine/b (234 bytes), and /stuck, whose listing makes the file `reached`
+    and then waits until the file `release` exists."""
 
-    def __init__(self, release):
+    def __init__(self, reached, release):
+        self.reached = reached
         self.release = release
 
     def getattr(self, path, fh=None):
@@ -46,6 +47,7 @@ class StuckDisk(fuse.Operations):
 
     def readdir(self, path, fh):
         if path == "/stuck":
+            open(self.reached, "w").close()
             deadline = time.monotonic() + 120
             while not os.path.exists(self.release) and time.monotonic() < deadline:
                 time.sleep(0.02)
@@ -53,12 +55,12 @@ class StuckDisk(fuse.Operations):
         return {"/": [".", "..", "a", "fine", "stuck"], "/fine": [".", "..", "b"]}.get(path, [".", ".."])
 
 
-def serve(mountpoint, release):
+def serve(mountpoint, reached, release):
     """Runs the file system in a child process; returns its process id once it is mounted."""
     child = os.fork()
     if child == 0:
         try:
-            fuse.FUSE(StuckDisk(release), mountpoint, foreground=True, nothreads=False)
+            fuse.FUSE(StuckDisk(reached, release), mountpoint, foreground=True, nothreads=False)
         finally:
             os._exit(0)
     for _ in range(100):
@@ -84,9 +86,10 @@ def read_to_end(stream, into):
     into.append(stream.read())
 
 
-def check(cli, mountpoint, release, arguments):
-    if os.path.exists(release):
-        os.unlink(release)
+def check(cli, mountpoint, reached, release, arguments):
+    for mark in (reached, release):
+        if os.path.exists(mark):
+            os.unlink(mark)
     process = subprocess.Popen([cli, *arguments, mountpoint], stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True)
     out, err = [], []
@@ -94,7 +97,11 @@ def check(cli, mountpoint, release, arguments):
                threading.Thread(target=read_to_end, args=(process.stderr, err))]
     for reader in readers:
         reader.start()
-    time.sleep(0.7)  # time to list what answers and reach the directory that does not
+    # The walk has listed what answers and waits on the directory that does not.
+    waited = time.monotonic() + 30
+    while not os.path.exists(reached) and time.monotonic() < waited:
+        time.sleep(0.01)
+    time.sleep(0.1)
     asked = time.monotonic()
     process.send_signal(signal.SIGINT)
     for reader in readers:
@@ -130,15 +137,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tarnwick-stuck-") as folder:
         mountpoint = os.path.join(folder, "disk")
         os.mkdir(mountpoint)
+        reached = os.path.join(folder, "reached")
         release = os.path.join(folder, "release")
-        child = serve(mountpoint, release)
+        child = serve(mountpoint, reached, release)
         if child is None:
             print("skipped: a FUSE file system cannot be mounted here")
             return SKIP
         try:
             failures = [problem for arguments in (["size", "--bytes", "--threads", "1"],
                                                   ["size", "--bytes"])
-                        if (problem := check(cli, mountpoint, release, arguments))]
+                        if (problem := check(cli, mountpoint, reached, release, arguments))]
         finally:
             open(release, "w").close()
             unmount(mountpoint, child)
