@@ -212,25 +212,35 @@ FolderMeasure TreeWalk::Walk::run(const std::string& openPath, const std::string
   // Every worker is a thread of its own, the caller's thread only waits: a worker the system
   // holds can then be left behind.
   running_ = threads_;
+  std::vector<std::thread> threads;
   for (unsigned i = 0; i < threads_; ++i) {
     try {
       runningWalkers.fetch_add(1);
-      std::thread([walk = shared_from_this(), i]() mutable {
+      threads.emplace_back([walk = shared_from_this(), i]() mutable {
         walk->work(walk->workers_[i]);
         walk->finish(walk->workers_[i]);
         walk.reset();
         runningWalkers.fetch_sub(1);
-      }).detach();
+      });
     } catch (...) {
       runningWalkers.fetch_sub(1);
       std::lock_guard lock(mutex_);
       running_ -= threads_ - i;
-      workers_[i].state = WorkerState::Done;
+      for (unsigned never = i; never < threads_; ++never) workers_[never].state = WorkerState::Done;
       if (i == 0) throw;
       break;  // fewer threads walk the same tree
     }
   }
   const bool leftBehind = waitForWorkers();
+  // Threads that have ended are joined, so that none is still on its way out when the caller
+  // goes on (a fork then copies no lock a dying thread holds); only those the system holds are
+  // let go.
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    if (!leftBehind || workers_[i].state.load() == WorkerState::Done)
+      threads[i].join();
+    else
+      threads[i].detach();
+  }
   if (!leftBehind) {
     directories_.clear();
     sizeBatches_.clear();
