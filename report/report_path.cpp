@@ -17,6 +17,15 @@ std::string ChangeExtension(const platform::Platform& platform, const std::strin
   return path + extension;
 }
 
+std::size_t NameStart(const platform::Platform& platform, const std::string& path) {
+  const char delimiter = platform.pathStyle().delimiter;
+  std::size_t start = 0;
+  // No system takes "/" into a name, and Windows takes it for its delimiter too.
+  for (std::size_t at = 0; at < path.size(); at += CharacterLength(platform, path, at))
+    if (path[at] == delimiter || path[at] == '/' || path[at] == ':') start = at + 1;
+  return start;
+}
+
 std::string ReportPath(platform::Platform& platform) {
   return ChangeExtension(platform, platform.moduleFileName(), ".csv");
 }
