@@ -197,8 +197,11 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
                                   const MeasureChoice& measure, EarlierSurvey& earlier) {
   // Far beyond any report or survey document: a file this long is neither.
   constexpr std::size_t kLimit = 16 << 20;
-  const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   const std::string name = "--compare: " + path;
+  if (context.platform.fileKind(path) == platform::FileKind::Directory)
+    return UsageError(context, "survey",
+                      name + " is a directory, not a report or a survey document");
+  const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   if (read.error != 0)
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
   if (read.tooLong)
