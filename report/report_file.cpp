@@ -56,6 +56,8 @@ std::string WriteNewFile(platform::Platform& platform, const std::string& report
     const FileErrorCode closed = created.file->close();
     if (error == 0) error = closed;
     if (error != 0) {
+      // Released first: Windows deletes no file that is still open.
+      created.file.reset();
       platform.deleteFile(path);  // its result unused: the failure told is the write's
       throw IoFailure(error, reportPath);
     }
