@@ -11,8 +11,23 @@
 #include "tests/cli/export_command_fixture.h"
 #include "tests/support/env_guard.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tarnwick::cli {
 namespace {
+
+// glibc's newlocale keeps the locale path it parsed from LOCPATH and never frees it: a leak of the
+// C library, not of this program, that the leak checker is not to report while a test reads a
+// locale made with LOCPATH.
+class LibcLocaleLeaksIgnored {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  LibcLocaleLeaksIgnored() { __lsan_disable(); }
+  ~LibcLocaleLeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -79,17 +94,20 @@ TEST_F(ExportCommandTest, PythonsCsvReaderReadsTheFooterAsSixRecordsInACommaLoca
   testing::EnvGuard env;
   const std::string locales = dir + "/locales";
   std::filesystem::create_directory(locales);
-  if (!UseCommaDecimalLocale(env, locales))
-    GTEST_SKIP() << "no locale with a decimal comma here (de_DE.UTF-8), and localedef could "
-                    "not make one";
-  const auto system = platform::makeSystemPlatform();
-  for (const platform::LocaleItem item :
-       {platform::LocaleItem::DecimalSeparator, platform::LocaleItem::ShortDatePattern,
-        platform::LocaleItem::DateSeparator, platform::LocaleItem::TimeSeparator,
-        platform::LocaleItem::AmText, platform::LocaleItem::PmText,
-        platform::LocaleItem::HoursLeadingZero, platform::LocaleItem::TimeFormat,
-        platform::LocaleItem::TimeMarkerPosition})
-    if (auto value = system->localeItem(item)) fake->locale[item] = *value;
+  {
+    [[maybe_unused]] const LibcLocaleLeaksIgnored ignored;
+    if (!UseCommaDecimalLocale(env, locales))
+      GTEST_SKIP() << "no locale with a decimal comma here (de_DE.UTF-8), and localedef could "
+                      "not make one";
+    const auto system = platform::makeSystemPlatform();
+    for (const platform::LocaleItem item :
+         {platform::LocaleItem::DecimalSeparator, platform::LocaleItem::ShortDatePattern,
+          platform::LocaleItem::DateSeparator, platform::LocaleItem::TimeSeparator,
+          platform::LocaleItem::AmText, platform::LocaleItem::PmText,
+          platform::LocaleItem::HoursLeadingZero, platform::LocaleItem::TimeFormat,
+          platform::LocaleItem::TimeMarkerPosition})
+      if (auto value = system->localeItem(item)) fake->locale[item] = *value;
+  }
   fake->tree->children["srv"].children["temp"].files = {{"b", 1536}};
   fake->computer = "WORK,STATION \"7\"";
   const std::string report = dir + "/report.csv";
