@@ -95,7 +95,7 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
   const std::string written = WriteNewFile(platform, reportPath, text, reportExists);
   // Every step below is a rename that replaces nothing, and a failed step renames back what the
   // steps before it moved. Those renames back reverse what just succeeded; should one fail all the
-  // same, the first failure is the one told, and no file is deleted.
+  // same, the first failure is the one told, and no file but the new one is deleted.
   std::string olderBackup;
   try {
     if (backupExists) olderBackup = MoveAside(platform, backupPath);
