@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 // Replaces the extension of `path` by `extension` (".csv"), or appends it when there is none. The
-// extension starts at the last ".", unless a path delimiter or ":" comes after it.
+// extension starts at the last ".", unless a path delimiter, "/" or ":" comes after it.
 std::string ChangeExtension(const platform::Platform& platform, const std::string& path,
                             const std::string& extension);
 

@@ -85,6 +85,7 @@ TEST(ChangeExtension, ReplacesTheLastExtensionOfTheFileNameOnly) {
       {*windows, "C:\\Tools\\Tarnwick.exe", "C:\\Tools\\Tarnwick.csv"},
       {*windows, "C:\\Tools\\tarnwick", "C:\\Tools\\tarnwick.csv"},
       {*windows, "C:\\my.tools\\tarnwick", "C:\\my.tools\\tarnwick.csv"},
+      {*windows, "C:/my.tools/tarnwick", "C:/my.tools/tarnwick.csv"},  // typed with "/"
       {*windows, "C:\\Tools\\Tarnwick.tar.exe", "C:\\Tools\\Tarnwick.tar.csv"},
       {*windows, "C:\\Tools\\tarnwick.", "C:\\Tools\\tarnwick.csv"},
       {*windows, "C:tarnwick", "C:tarnwick.csv"},
