@@ -246,8 +246,9 @@ class Platform {
   virtual FileKind fileKind(const std::string& path) = 0;
   // Removes the file itself, never what a link names.
   virtual FileErrorCode deleteFile(const std::string& path) = 0;
-  // Renames, the change on disk before the call returns. Fails with kFileExists when `to` exists:
-  // it never replaces a file. Fails with kSharingViolation when another program holds `from`.
+  // Renames, writing through to the disk where the system can (flushFolder does it elsewhere).
+  // Fails with kFileExists when `to` exists: it never replaces a file. Fails with
+  // kSharingViolation when another program holds `from`.
   virtual FileErrorCode renameFile(const std::string& from, const std::string& to) = 0;
   // Creates a file that did not exist, for writing, without sharing while it is open. An existing
   // name, a link among them, fails with kFileExists: nothing is written through a link.
