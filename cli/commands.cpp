@@ -52,7 +52,7 @@ const std::vector<Command>& CommandTable() {
         {{"--all", "", "survey every folder"},
          {"--json", "", "print one JSON document instead of the table (schema in the README)"},
          {"--csv", "FILE",
-          "also write the CSV report to FILE (logical sizes), the previous one kept as .bak"},
+          "also write the CSV report to FILE (a report's place only; \"-\": standard output)"},
          {"--compare", "FILE", "add each folder's change since the survey saved in FILE"},
          DiskUsageOption,
          CountLinksOnceOption,
@@ -197,8 +197,11 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
                                   const MeasureChoice& measure, EarlierSurvey& earlier) {
   // Far beyond any report or survey document: a file this long is neither.
   constexpr std::size_t kLimit = 16 << 20;
-  const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   const std::string name = "--compare: " + path;
+  if (context.platform.fileKind(path) == platform::FileKind::Directory)
+    return UsageError(context, "survey",
+                      name + " is a directory, not a report or a survey document");
+  const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   if (read.error != 0)
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
   if (read.tooLong)
@@ -223,15 +226,54 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
   return std::nullopt;
 }
 
-// Writes the report; a failure of it is told as the window tells it.
-int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath) {
+// Writes the report; a failure of it is told with the window's message, after the file it is
+// about.
+int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath,
+                 MayReplace mayReplace = {}) {
+  ReportSubject subject = ListSubject(survey.list, survey.computerInfo);
+  subject.mayReplace = std::move(mayReplace);
   try {
-    ExportReportTo(context.platform, reportPath, survey.list, survey.computerInfo);
+    ExportReportTo(context.platform, reportPath, subject);
   } catch (const IoFailure& failure) {
-    context.err << context.program << ": " << WithFullStop(failure.what()) << "\n";
+    context.err << context.program << ": ";
+    if (!failure.path().empty()) context.err << failure.path() << ": ";
+    context.err << WithFullStop(failure.what()) << "\n";
     return ExitReportFailed;
   }
   return ExitSuccess;
+}
+
+// Why the report of --csv may not go to `path`, or nothing when it may: only nothing, or a report
+// of Tarnwick's, is replaced, and so is its backup.
+std::optional<std::string> RefusedReportTarget(platform::Platform& platform,
+                                               const std::string& path) {
+  switch (platform.fileKind(path)) {
+    case platform::FileKind::Missing:
+      return std::nullopt;
+    case platform::FileKind::Directory:
+      return path + " is a directory";
+    case platform::FileKind::Link:
+      return path + " is a symbolic link; a report is written only to a file of its own";
+    case platform::FileKind::Other:
+      return path + " is not a regular file (a device, FIFO or socket)";
+    case platform::FileKind::File:
+      break;
+  }
+  if (IsReportFile(platform, path)) return std::nullopt;
+  return path + " is not a Tarnwick report; only a report is replaced";
+}
+
+// The --csv target checked before the survey, so that a refusal costs no walk.
+std::optional<int> CheckReportTarget(Context& context, const std::string& path) {
+  if (BackupPath(context.platform, path) == path)
+    return UsageError(context, "survey", "the report cannot bear the name of its own backup");
+  if (auto refused = RefusedReportTarget(context.platform, path))
+    return UsageError(context, "survey", "--csv: " + *refused);
+  // The backup is replaced only when a report lies at the name.
+  if (context.platform.fileKind(path) == platform::FileKind::Missing) return std::nullopt;
+  if (auto refused = RefusedReportTarget(context.platform, BackupPath(context.platform, path)))
+    return UsageError(context, "survey", "--csv: its backup " + *refused);
+  return std::nullopt;
 }
 
 std::string StoppedMessage(const Survey& survey) {
@@ -275,8 +317,12 @@ int RunList(Context& context, const Arguments& arguments) {
 
 int RunSurvey(Context& context, const Arguments& arguments) {
   const std::optional<std::string> csv = arguments.value("--csv");
-  if (csv && BackupPath(context.platform, *csv) == *csv)
-    return UsageError(context, "survey", "the report cannot bear the name of its own backup");
+  const bool csvToOutput = csv == "-";
+  if (csvToOutput && arguments.has("--json"))
+    return UsageError(context, "survey", "--csv - and --json both print on standard output");
+  if (csv && !csvToOutput) {
+    if (const std::optional<int> usage = CheckReportTarget(context, *csv)) return *usage;
+  }
   Survey survey(context.platform);
   const std::optional<std::string> compare = arguments.value("--compare");
   EarlierSurvey earlier;
@@ -291,7 +337,14 @@ int RunSurvey(Context& context, const Arguments& arguments) {
   const bool finished = survey.finished;
   JsonDocument& json = survey.json;
   // A stopped survey writes no report: its rows would pass for a whole survey.
-  const int exported = csv && finished ? ExportSurvey(context, survey, *csv) : ExitSuccess;
+  int exported = ExitSuccess;
+  if (csv && !csvToOutput && finished) {
+    // Checked again at the moment of writing: the survey may have taken long.
+    platform::Platform& system = context.platform;
+    exported = ExportSurvey(context, survey, *csv, [&system](const std::string& path) {
+      return IsReportFile(system, path);
+    });
+  }
   const char separator = list.regionalSettings().decimalSeparator;
   if (compare) {
     json.compareFile = *compare;
@@ -307,6 +360,17 @@ int RunSurvey(Context& context, const Arguments& arguments) {
     WriteSurveyJson(context.out, json);
     TellLeftOut(context, json.report);
     return finished ? exported : ExitStopped;
+  }
+
+  if (csvToOutput) {
+    // The report takes the place of the table; the partial one of a stopped survey is not written.
+    TellLeftOut(context, json.report);
+    if (!finished) {
+      context.err << context.program << StoppedMessage(survey) << "; no report written\n";
+      return ExitStopped;
+    }
+    context.out << ReportText(context.platform, ListSubject(survey.list, survey.computerInfo));
+    return ExitSuccess;
   }
 
   // After a stop only the rows the run got through are shown: the later ones were not measured.

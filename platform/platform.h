@@ -106,6 +106,8 @@ class WritableFile {
   virtual ~WritableFile() = default;
   // Writes all of `bytes`, or returns the error code of the failure (0 on success).
   virtual FileErrorCode write(std::string_view bytes) = 0;
+  // Makes what was written reach the disk before the call returns.
+  virtual FileErrorCode flush() = 0;
   virtual FileErrorCode close() = 0;
 };
 
@@ -113,6 +115,25 @@ struct FileOpenResult {
   std::unique_ptr<WritableFile> file;  // null on failure
   FileErrorCode error = 0;
 };
+
+// What a name in a folder is, the name itself looked at: a link is never followed.
+enum class FileKind { Missing, File, Directory, Link, Other };
+
+// An exclusive hold on the report at a path, between programs: released when destroyed.
+class ReportLock {
+ public:
+  virtual ~ReportLock() = default;
+};
+
+struct ReportLockResult {
+  std::unique_ptr<ReportLock> lock;  // null on failure
+  FileErrorCode error = 0;
+};
+
+// The code of a name that is already taken, as Windows gives it.
+inline constexpr FileErrorCode kFileExists = 80;
+// The code of a file that another program holds open (a sharing violation).
+inline constexpr FileErrorCode kSharingViolation = 32;
 
 // A file read whole. `error` is 0 on success; a file longer than the limit asked for is not read.
 struct FileReadResult {
@@ -226,13 +247,21 @@ class Platform {
   virtual std::string moduleFileName() = 0;
   // True when attributes can be read and do not say directory.
   virtual bool fileExists(const std::string& path) = 0;
-  virtual bool deleteFile(const std::string& path) = 0;
-  // Fails when `to` exists: it never replaces a file.
-  virtual bool renameFile(const std::string& from, const std::string& to) = 0;
-  // Creates or truncates the file for writing, without sharing while it is open.
-  virtual FileOpenResult createFile(const std::string& path) = 0;
-  // Opens an existing file for appending, sharing for reading only; creates nothing.
-  virtual FileOpenResult openForAppend(const std::string& path) = 0;
+  virtual FileKind fileKind(const std::string& path) = 0;
+  // Removes the file itself, never what a link names.
+  virtual FileErrorCode deleteFile(const std::string& path) = 0;
+  // Renames, writing through to the disk where the system can (flushFolder does it elsewhere).
+  // Fails with kFileExists when `to` exists: it never replaces a file. Fails with
+  // kSharingViolation when another program holds `from`.
+  virtual FileErrorCode renameFile(const std::string& from, const std::string& to) = 0;
+  // Creates a file that did not exist, for writing, without sharing while it is open. An existing
+  // name, a link among them, fails with kFileExists: nothing is written through a link.
+  virtual FileOpenResult createNewFile(const std::string& path) = 0;
+  // Makes the renames and new names in the folder of `path` reach the disk.
+  virtual FileErrorCode flushFolder(const std::string& path) = 0;
+  // Takes the report at `path` for this program alone, waiting at most `waitMilliseconds` for
+  // another program to let it go; kSharingViolation when it did not.
+  virtual ReportLockResult lockReport(const std::string& path, int waitMilliseconds) = 0;
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;

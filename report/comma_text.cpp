@@ -14,11 +14,15 @@ bool IsSpecial(char c) {
   return (byte >= 0x01 && byte <= 0x20) || c == kQuote || c == kDelimiter;
 }
 
-void AppendField(const platform::Platform& platform, const std::string& field, std::string& line) {
+// What a CSV reader cannot take bare: blanks are left to it.
+bool BreaksAField(char c) { return c == kQuote || c == kDelimiter || c == '\r' || c == '\n'; }
+
+void AppendField(const platform::Platform& platform, std::string_view field, std::string& line,
+                 bool (*special)(char) = IsSpecial) {
   bool needsQuotes = false;
   for (std::size_t at = 0; at < field.size() && !needsQuotes;) {
     const std::size_t length = CharacterLength(platform, field, at);
-    needsQuotes = length == 1 && IsSpecial(field[at]);
+    needsQuotes = length == 1 && special(field[at]);
     at += length;
   }
   if (!needsQuotes) {
@@ -36,6 +40,12 @@ void AppendField(const platform::Platform& platform, const std::string& field, s
 }
 
 }  // namespace
+
+std::string FooterField(const platform::Platform& platform, std::string_view field) {
+  std::string text;
+  AppendField(platform, field, text, BreaksAField);
+  return text;
+}
 
 std::string CommaText(const platform::Platform& platform, const std::vector<std::string>& fields) {
   if (fields.size() == 1 && fields[0].empty()) return {kQuote, kQuote};

@@ -7,8 +7,10 @@ namespace tarnwick {
 const char* const ProjectWebAddress = "https://tarnwick.example/";
 const char* const ProjectWebHost = "tarnwick.example";
 
+// Three parts, a comma and a blank between them and none inside, so that a reader of the report
+// finds three fields.
 std::string CreditLine() {
-  return std::string("Tarnwick is freeware, written by, The Tarnwick Project 2026, ") +
+  return std::string("Tarnwick is freeware written by, The Tarnwick Project 2026, ") +
          ProjectWebAddress;
 }
 

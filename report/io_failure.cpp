@@ -1,8 +1,11 @@
 #include "report/io_failure.h"
 
+#include <utility>
+
 namespace tarnwick {
 
-IoFailure::IoFailure(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
+IoFailure::IoFailure(int code, std::string path)
+    : std::runtime_error(IoErrorMessage(code)), code_(code), path_(std::move(path)) {}
 
 std::string IoErrorMessage(int code) {
   switch (code) {

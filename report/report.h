@@ -1,5 +1,5 @@
-// The CSV report beside the program: the row section, written after the previous report is moved
-// to the backup, and the six-line footer.
+// The CSV report beside the program: the row section and the six-line footer, written whole
+// before it takes the report's name, the previous report kept as the backup.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "report/credit_line.h"
 #include "report/date_time_text.h"
 #include "report/io_failure.h"
+#include "report/report_file.h"
 #include "report/report_path.h"
 
 namespace tarnwick {
@@ -24,11 +25,6 @@ namespace tarnwick {
 std::string ReportRowSection(const platform::Platform& platform,
                              const std::vector<FolderRow>& rows);
 
-// Moves the previous report to the backup and writes the row section with one write. Never fails
-// outward; the result is 0 when the whole section was written, else the code of the failure.
-platform::FileErrorCode WriteReportRows(platform::Platform& platform, const std::string& reportPath,
-                                        const std::vector<FolderRow>& rows);
-
 // What one export writes, each value read at the moment the export needs it.
 struct ReportSubject {
   const std::vector<FolderRow>& rows;
@@ -36,10 +32,18 @@ struct ReportSubject {
   const RegionalSettings& settings;
   std::function<std::string()> computerName;               // asked for footer line 2
   std::function<void(const std::string& text)> setStatus;  // the status line
+  // Whether an existing report or backup may be replaced; any regular file when not set.
+  MayReplace mayReplace;
 };
 
-// The whole export to `reportPath`, its backup beside it. Throws IoFailure from the footer stage,
-// and the rows stage's failure when the new row section was not written whole.
+// The list's rows and total to export, the computer's name asked of `computerInfo`.
+ReportSubject ListSubject(FolderList& list, ComputerInfo& computerInfo);
+
+// The whole report: the row section, then the footer, the computer's name and the clock read now.
+std::string ReportText(platform::Platform& platform, const ReportSubject& subject);
+
+// The whole export to `reportPath`, its backup beside it. Throws IoFailure when the report could
+// not be put in place whole; the previous report and backup are then as they were.
 void ExportReportTo(platform::Platform& platform, const std::string& reportPath,
                     const ReportSubject& subject);
 void ExportReportTo(platform::Platform& platform, const std::string& reportPath, FolderList& list,

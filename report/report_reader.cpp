@@ -94,13 +94,21 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
   }
   if (report.rows.empty()) return std::nullopt;
   ReadPlainLine(text, at);  // the asterisks
-  // The footer is plain text: the total's own comma, if its separator is one, is part of it.
-  if (!ReadPlainLine(text, at).starts_with(kComputerLine)) return std::nullopt;
-  const std::string_view total = ReadPlainLine(text, at);
-  if (!total.starts_with(kTotalLine)) return std::nullopt;
-  report.totalSize = total.substr(kTotalLine.size());
-  if (!ReadSizeText(report.totalSize)) return std::nullopt;
-  if (!ReadPlainLine(text, at).starts_with(kGeneratedLine)) return std::nullopt;
+  // The footer's values are quoted where they hold a comma, a quote or a line break; a report of
+  // an earlier version wrote them bare, so the total's own comma, if its separator is one, may
+  // split it in two.
+  const auto footerLine = [&](std::string_view label) -> std::optional<std::string> {
+    const auto fields = ReadCommaLine(platform, text, at);
+    if (!fields || fields->size() < 2 || fields->front() + kDelimiter != label) return std::nullopt;
+    std::string value = (*fields)[1];
+    for (std::size_t i = 2; i < fields->size(); ++i) value += kDelimiter + (*fields)[i];
+    return value;
+  };
+  if (!footerLine(kComputerLine)) return std::nullopt;
+  const std::optional<std::string> total = footerLine(kTotalLine);
+  if (!total || !ReadSizeText(*total)) return std::nullopt;
+  report.totalSize = *total;
+  if (!footerLine(kGeneratedLine)) return std::nullopt;
   return report;
 }
 

@@ -43,54 +43,68 @@ class FakeDirectory : public OpenDirectory {
   bool done_ = false;
 };
 
-// A real file on a disk that holds only so many more bytes.
-class LimitedFile : public WritableFile {
+// A real file on a disk that holds only so many more bytes, whose operations the test may make
+// fail.
+class FakeFile : public WritableFile {
  public:
-  LimitedFile(std::unique_ptr<WritableFile> file, std::optional<std::uint64_t>& spaceLeft)
-      : file_(std::move(file)), spaceLeft_(spaceLeft) {}
+  FakeFile(FakePlatform& fake, std::string path, std::unique_ptr<WritableFile> file)
+      : fake_(fake), path_(std::move(path)), file_(std::move(file)) {}
   FileErrorCode write(std::string_view bytes) override {
-    if (!spaceLeft_) return file_->write(bytes);
+    if (const FileErrorCode error = fault("write")) return error;
+    std::optional<std::uint64_t>& spaceLeft = fake_.diskSpaceLeft;
+    if (!spaceLeft) return file_->write(bytes);
     const std::size_t fits =
-        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), *spaceLeft_));
-    *spaceLeft_ -= fits;
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), *spaceLeft));
+    *spaceLeft -= fits;
     if (const FileErrorCode error = file_->write(bytes.substr(0, fits))) return error;
     return fits == bytes.size() ? 0 : 101;
   }
-  FileErrorCode close() override { return file_->close(); }
+  FileErrorCode flush() override {
+    if (const FileErrorCode error = fault("flush")) return error;
+    return file_->flush();
+  }
+  FileErrorCode close() override {
+    if (const FileErrorCode error = fault("close")) return error;
+    return file_->close();
+  }
 
  private:
+  FileErrorCode fault(std::string_view operation) {
+    return fake_.fileFault ? fake_.fileFault(operation, path_) : 0;
+  }
+
+  FakePlatform& fake_;
+  std::string path_;
   std::unique_ptr<WritableFile> file_;
-  std::optional<std::uint64_t>& spaceLeft_;
 };
 
 }  // namespace
 
-bool FakePlatform::deleteFile(const std::string& path) {
-  if (fileFault && fileFault("delete", path) != 0) return false;
+FileErrorCode FakePlatform::deleteFile(const std::string& path) {
+  if (const FileErrorCode error = fault("delete", path)) return error;
   return fallback->deleteFile(path);
 }
 
-bool FakePlatform::renameFile(const std::string& from, const std::string& to) {
-  if (fileFault && fileFault("rename", from) != 0) return false;
+FileErrorCode FakePlatform::renameFile(const std::string& from, const std::string& to) {
+  if (const FileErrorCode error = fault("rename", from)) return error;
   return fallback->renameFile(from, to);
 }
 
-FileOpenResult FakePlatform::createFile(const std::string& path) {
-  return openReportFile("create", path);
-}
-
-FileOpenResult FakePlatform::openForAppend(const std::string& path) {
-  return openReportFile("append", path);
-}
-
-FileOpenResult FakePlatform::openReportFile(std::string_view operation, const std::string& path) {
-  if (const FileErrorCode error = fileFault ? fileFault(operation, path) : 0)
-    return {nullptr, error};
-  FileOpenResult opened =
-      operation == "create" ? fallback->createFile(path) : fallback->openForAppend(path);
-  if (opened.file)
-    opened.file = std::make_unique<LimitedFile>(std::move(opened.file), diskSpaceLeft);
+FileOpenResult FakePlatform::createNewFile(const std::string& path) {
+  if (const FileErrorCode error = fault("create", path)) return {nullptr, error};
+  FileOpenResult opened = fallback->createNewFile(path);
+  if (opened.file) opened.file = std::make_unique<FakeFile>(*this, path, std::move(opened.file));
   return opened;
+}
+
+FileErrorCode FakePlatform::flushFolder(const std::string& path) {
+  if (const FileErrorCode error = fault("flush folder", path)) return error;
+  return fallback->flushFolder(path);
+}
+
+ReportLockResult FakePlatform::lockReport(const std::string& path, int waitMilliseconds) {
+  if (const FileErrorCode error = fault("lock", path)) return {nullptr, error};
+  return fallback->lockReport(path, waitMilliseconds);
 }
 
 FakePlatform::FakePlatform() : fallback(makeSystemPlatform()) {}

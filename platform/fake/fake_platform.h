@@ -64,8 +64,10 @@ class FakePlatform : public Platform {
 
   std::unique_ptr<Platform> fallback;  // real files and listings; the system backend by default
 
-  // Files of the report: a code other than 0 makes the operation ("delete", "rename", "create",
-  // "append") on that path fail with it before the real file is touched.
+  // Files of the report: a code other than 0 makes the operation ("lock", "create", "write",
+  // "flush", "close", "rename", "delete", "flush folder") on that path fail with it before the
+  // real file is touched. A rename is asked with its source path, a file's writes with the path
+  // it was created at.
   std::function<FileErrorCode(std::string_view operation, const std::string& path)> fileFault;
   // A disk with this many bytes left for the files of the report: a write that does not fit
   // writes what fits and fails with 101.
@@ -94,10 +96,12 @@ class FakePlatform : public Platform {
   std::optional<std::string> localeItem(LocaleItem item) override;
   std::string moduleFileName() override { return modulePath; }
   bool fileExists(const std::string& path) override { return fallback->fileExists(path); }
-  bool deleteFile(const std::string& path) override;
-  bool renameFile(const std::string& from, const std::string& to) override;
-  FileOpenResult createFile(const std::string& path) override;
-  FileOpenResult openForAppend(const std::string& path) override;
+  FileKind fileKind(const std::string& path) override { return fallback->fileKind(path); }
+  FileErrorCode deleteFile(const std::string& path) override;
+  FileErrorCode renameFile(const std::string& from, const std::string& to) override;
+  FileOpenResult createNewFile(const std::string& path) override;
+  FileErrorCode flushFolder(const std::string& path) override;
+  ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override { return now; }
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
     return fallback->readFile(path, limit);
@@ -105,7 +109,9 @@ class FakePlatform : public Platform {
   ShellResult shellExecute(const ShellRequest& request) override;
 
  private:
-  FileOpenResult openReportFile(std::string_view operation, const std::string& path);
+  FileErrorCode fault(std::string_view operation, const std::string& path) {
+    return fileFault ? fileFault(operation, path) : 0;
+  }
   std::mutex mutex_;
 };
 

@@ -24,6 +24,8 @@ FileErrorCode FileErrorFromErrno(int error) {
     case ETXTBSY:
     case EWOULDBLOCK:
       return 32;
+    case EEXIST:
+      return kFileExists;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

@@ -23,8 +23,6 @@ class PosixWritableFile : public WritableFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int descriptor() const { return fd_; }
-
   FileErrorCode write(std::string_view bytes) override {
     if (fd_ < 0) return FileErrorFromErrno(EBADF);
     while (!bytes.empty()) {
@@ -37,6 +35,13 @@ class PosixWritableFile : public WritableFile {
       if (written == 0) return FileErrorFromErrno(ENOSPC);
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return 0;
+  }
+
+  FileErrorCode flush() override {
+    if (fd_ < 0) return FileErrorFromErrno(EBADF);
+    // A lost write or a full disk of a delayed allocation shows here, before the file is used.
+    if (::fsync(fd_) != 0) return FileErrorFromErrno(errno);
     return 0;
   }
 
@@ -54,38 +59,43 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
-// True when another writer of the report holds the file. A file written without sharing may not
-// be moved, deleted or opened by anybody else until it is released, so every Tarnwick takes an
-// exclusive lock on the report it writes and looks for one before it touches a file.
+// True when another program holds a lock on the file. Other writers of a report may lock it
+// while they use it, as a program that opens a file without sharing does on Windows.
 bool HeldElsewhere(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return false;
   const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
   return held;
 }
 
-struct OpenedFile {
-  std::unique_ptr<PosixWritableFile> file;
-  FileErrorCode error = 0;
-};
+// The folder that holds `path`: what comes before its last "/", or the current one.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
-OpenedFile OpenExclusive(const std::string& path, int flags) {
-  // Not blocking while opening, so that a FIFO without a reader answers instead of hanging.
+int OpenFolder(const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return {nullptr, FileErrorFromErrno(errno)};
-  auto file = std::make_unique<PosixWritableFile>(fd);
-  // Where the file system has no locks the file is written unlocked; only a lock that somebody
-  // else holds stops the write.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-    return {nullptr, FileErrorFromErrno(EWOULDBLOCK)};
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  return {std::move(file), 0};
+  return fd;
 }
+
+// Holds a lock on the report's folder: the lock cannot be on the report, whose name goes to a
+// new file at every export, and a file of its own for the lock would be one more file beside it.
+class FolderLock : public ReportLock {
+ public:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  ~FolderLock() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -107,38 +117,69 @@ bool PosixPlatform::fileExists(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-bool PosixPlatform::deleteFile(const std::string& path) {
-  if (HeldElsewhere(path)) return false;
-  return ::unlink(path.c_str()) == 0;
-}
-
-bool PosixPlatform::renameFile(const std::string& from, const std::string& to) {
-  if (HeldElsewhere(from)) return false;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A new link fails on an existing name just as the rename would.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  if (::unlink(from.c_str()) != 0) {
-    ::unlink(to.c_str());
-    return false;
-  }
-  return true;
-}
-
-FileOpenResult PosixPlatform::createFile(const std::string& path) {
-  // Truncated only once the lock is taken, so that a report held by another writer stays whole.
-  OpenedFile opened = OpenExclusive(path, O_WRONLY | O_CREAT);
-  if (!opened.file) return {nullptr, opened.error};
+FileKind PosixPlatform::fileKind(const std::string& path) {
   struct stat status;
-  const int fd = opened.file->descriptor();
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0)
-    return {nullptr, FileErrorFromErrno(errno)};
-  return {std::move(opened.file), 0};
+  if (::lstat(path.c_str(), &status) != 0) return FileKind::Missing;
+  if (S_ISREG(status.st_mode)) return FileKind::File;
+  if (S_ISDIR(status.st_mode)) return FileKind::Directory;
+  if (S_ISLNK(status.st_mode)) return FileKind::Link;
+  return FileKind::Other;
 }
 
-FileOpenResult PosixPlatform::openForAppend(const std::string& path) {
-  OpenedFile opened = OpenExclusive(path, O_WRONLY | O_APPEND);
-  return {std::move(opened.file), opened.error};
+FileErrorCode PosixPlatform::deleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return FileErrorFromErrno(errno);
+  return 0;
+}
+
+FileErrorCode PosixPlatform::renameFile(const std::string& from, const std::string& to) {
+  if (HeldElsewhere(from)) return kSharingViolation;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return FileErrorFromErrno(errno);
+  // A new link fails on an existing name just as the rename would.
+  if (::link(from.c_str(), to.c_str()) != 0) return FileErrorFromErrno(errno);
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return FileErrorFromErrno(error);
+  }
+  return 0;
+}
+
+FileOpenResult PosixPlatform::createNewFile(const std::string& path) {
+  int fd;
+  do {
+    fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {nullptr, FileErrorFromErrno(errno)};
+  return {std::make_unique<PosixWritableFile>(fd), 0};
+}
+
+FileErrorCode PosixPlatform::flushFolder(const std::string& path) {
+  const int fd = OpenFolder(path);
+  if (fd < 0) return FileErrorFromErrno(errno);
+  // A folder some file systems cannot flush (EINVAL) has nothing more to make durable.
+  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(fd);
+  return flushed ? 0 : FileErrorFromErrno(error);
+}
+
+ReportLockResult PosixPlatform::lockReport(const std::string& path, int waitMilliseconds) {
+  const int fd = OpenFolder(path);
+  // A folder that cannot be opened for the lock is told by the writes that follow, with the code
+  // of what they tried.
+  if (fd < 0) return {std::make_unique<FolderLock>(-1), 0};
+  auto lock = std::make_unique<FolderLock>(fd);
+  // Polled rather than blocking, so that the wait has an end without a signal to cut it.
+  for (int waited = 0;; waited += 10) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {std::move(lock), 0};
+    // Where the file system has no locks the report is written unlocked.
+    if (errno != EWOULDBLOCK && errno != EINTR) return {std::move(lock), 0};
+    if (waited >= waitMilliseconds) return {nullptr, kSharingViolation};
+    const timespec pause{0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
 }
 
 FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limit) {

@@ -1,12 +1,13 @@
 // Generic POSIX: folder lookups mapped onto the XDG base and user directories, the FHS system
 // directories and the host name.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -50,6 +51,40 @@ std::optional<std::string> BaseDirectory(const char* variable, const char* fallb
   return Join(*home, fallback);
 }
 
+// Far beyond any user-dirs.dirs: a longer file is none.
+constexpr std::size_t kConfigurationLimit = 1 << 20;
+
+// A configuration file's text, when it is a regular file of at most kConfigurationLimit bytes.
+// Opened without blocking and checked before it is read, so that a FIFO or a device in its place
+// neither hangs a lookup nor fills the memory.
+std::optional<std::string> ReadConfigurationFile(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::size_t>(status.st_size) <= kConfigurationLimit) {
+    text.emplace();
+    char buffer[16 * 1024];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      // A file that grows while it is read past the limit is no configuration either.
+      if (got < 0 || text->size() + static_cast<std::size_t>(got) > kConfigurationLimit) {
+        text.reset();
+        break;
+      }
+      if (got == 0) break;
+      text->append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
 // The value of one line of user-dirs.dirs, which the shell would read: "$HOME/Desktop" in double
 // quotes with backslash escapes, or an absolute path. Anything else is not a valid entry.
 std::optional<std::string> UserDirValue(std::string_view raw, const std::string& home) {
@@ -78,8 +113,9 @@ std::optional<std::string> UserDirectory(std::string_view key, const char* fallb
   auto home = HomeDirectory();
   if (!home) return std::nullopt;
   std::optional<std::string> found;
-  if (auto config = BaseDirectory("XDG_CONFIG_HOME", ".config")) {
-    std::ifstream file(Join(*config, "user-dirs.dirs"));
+  const auto config = BaseDirectory("XDG_CONFIG_HOME", ".config");
+  if (auto text = config ? ReadConfigurationFile(Join(*config, "user-dirs.dirs")) : std::nullopt) {
+    std::istringstream file(*text);
     const std::string name = "XDG_" + std::string(key) + "_DIR=";
     for (std::string line; std::getline(file, line);) {
       std::string_view text(line);

@@ -24,10 +24,12 @@ class PosixPlatform : public Platform {
   std::optional<std::string> localeItem(LocaleItem item) override;
   std::string moduleFileName() override;
   bool fileExists(const std::string& path) override;
-  bool deleteFile(const std::string& path) override;
-  bool renameFile(const std::string& from, const std::string& to) override;
-  FileOpenResult createFile(const std::string& path) override;
-  FileOpenResult openForAppend(const std::string& path) override;
+  FileKind fileKind(const std::string& path) override;
+  FileErrorCode deleteFile(const std::string& path) override;
+  FileErrorCode renameFile(const std::string& from, const std::string& to) override;
+  FileOpenResult createNewFile(const std::string& path) override;
+  FileErrorCode flushFolder(const std::string& path) override;
+  ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override;
   ShellResult shellExecute(const ShellRequest& request) override;

@@ -1,6 +1,9 @@
 // Windows API: the files of the report on ANSI paths, with GetLastError codes.
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
+
 #include "platform/win32/win32_platform.h"
 
 namespace tarnwick::platform {
@@ -36,6 +39,11 @@ class Win32File : public WritableFile {
     return 0;
   }
 
+  FileErrorCode flush() override {
+    if (!FlushFileBuffers(handle_)) return FileError(GetLastError());
+    return 0;
+  }
+
   FileErrorCode close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -47,9 +55,32 @@ class Win32File : public WritableFile {
   HANDLE handle_;
 };
 
-FileOpenResult Opened(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) return {nullptr, FileError(GetLastError())};
-  return {std::make_unique<Win32File>(handle), 0};
+// A named mutex per report, so that no file beside the report is needed for the lock; the system
+// lets it go when its holder ends, however it ends.
+class MutexLock : public ReportLock {
+ public:
+  explicit MutexLock(HANDLE mutex) : mutex_(mutex) {}
+  ~MutexLock() override {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+
+ private:
+  HANDLE mutex_;
+};
+
+// The mutex's name: the report's full path, in capitals as the file system compares names,
+// hashed (FNV-1a) so that it holds no backslash and fits any length of path.
+std::wstring LockName(const std::string& path) {
+  char full[MAX_PATH * 4] = {};
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  std::string name = length > 0 && length < sizeof full ? std::string(full, length) : path;
+  CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  wchar_t text[64];
+  swprintf(text, 64, L"Local\\TarnwickReport-%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 }  // namespace
@@ -65,28 +96,46 @@ bool Win32Platform::fileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool Win32Platform::deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
-
-bool Win32Platform::renameFile(const std::string& from, const std::string& to) {
-  return MoveFileA(from.c_str(), to.c_str()) != 0;
+FileKind Win32Platform::fileKind(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::Link;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;
+  return FileKind::File;
 }
 
-FileOpenResult Win32Platform::createFile(const std::string& path) {
-  return Opened(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+FileErrorCode Win32Platform::deleteFile(const std::string& path) {
+  return DeleteFileA(path.c_str()) ? 0 : FileError(GetLastError());
 }
 
-FileOpenResult Win32Platform::openForAppend(const std::string& path) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Opened(handle);
-  LARGE_INTEGER end{};
-  if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &end, FILE_END)) {
-    FileErrorCode error = FileError(GetLastError());
-    CloseHandle(handle);
-    return {nullptr, error};
+FileErrorCode Win32Platform::renameFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
+}
+
+FileOpenResult Win32Platform::createNewFile(const std::string& path) {
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {nullptr, FileError(GetLastError())};
+  return {std::make_unique<Win32File>(handle), 0};
+}
+
+// Every rename writes through, so the folder has nothing left to flush.
+FileErrorCode Win32Platform::flushFolder(const std::string&) { return 0; }
+
+ReportLockResult Win32Platform::lockReport(const std::string& path, int waitMilliseconds) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(path).c_str());
+  if (!mutex) return {nullptr, FileError(GetLastError())};
+  switch (WaitForSingleObject(mutex, static_cast<DWORD>(waitMilliseconds))) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:  // its holder ended during an export, which left the files consistent
+      return {std::make_unique<MutexLock>(mutex), 0};
+    default:
+      CloseHandle(mutex);
+      return {nullptr, kSharingViolation};
   }
-  return Opened(handle);
 }
 
 FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limit) {

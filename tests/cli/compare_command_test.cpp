@@ -175,6 +175,7 @@ TEST_F(CompareCommandTest, RefusesAFileThatIsNeitherWithExitStatus2) {
   EXPECT_EQ(run({"survey", "Temp", "--compare", dir + "/missing"}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("File not found."));
   EXPECT_EQ(run({"survey", "Temp", "--compare", dir}), ExitUsage);
+  EXPECT_THAT(err.str(), HasSubstr("--compare: " + dir + " is a directory"));
   // A report holds logical sizes: against the space allocated it would compare two measures.
   EXPECT_EQ(run({"survey", "Temp", "--disk-usage", "--compare", report}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("holds logical sizes"));

@@ -5,13 +5,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "cli/commands.h"
 #include "core/folder_size.h"
 #include "core/size_text.h"
 #include "platform/fake/fake_platform.h"
-#include "tests/support/temp_folder.h"
+#include "tests/cli/export_command_fixture.h"
 
 namespace tarnwick::cli {
 namespace {
@@ -20,48 +22,6 @@ using platform::FakeNode;
 using platform::FakePlatform;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A POSIX system with a temporary folder, and the program in a folder of its own.
-class ExportCommandTest : public ::testing::Test {
- protected:
-  ExportCommandTest() {
-    dir = testing::MakeTemporaryFolder("tarnwick-cli-");
-    FakeNode temp;
-    temp.files = {{"b", 10}};
-    fake->tree = FakeNode{};
-    fake->tree->children["srv"].children["temp"] = temp;
-    fake->environment["TMP"] = "/srv/temp";
-    fake->computer = "WORKSTATION7";
-    fake->modulePath = dir + "/tarnwick-cli";
-  }
-  ~ExportCommandTest() override { std::filesystem::remove_all(dir); }
-
-  // The row of the temporary folder as the report writes it.
-  std::string tempRow() { return "\r\nTemp,/srv/temp,\"" + tempSize() + "\"\r\n"; }
-  std::string tempSize() {
-    return SizeToText(static_cast<std::int64_t>(GetFolderSize(*fake, "/srv/temp", true)));
-  }
-
-  int run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    Context context{*fake, out, err};
-    context.stop = &stop;
-    return cli::Run(context, args);
-  }
-
-  std::string dir;
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Posix();
-  std::ostringstream out, err;
-  std::atomic<bool> stop{false};
-};
 
 TEST_F(ExportCommandTest, ExportWritesTheReportBesideTheProgramAndKeepsTheLastOne) {
   const std::string report = dir + "/tarnwick-cli.csv";
@@ -91,18 +51,27 @@ TEST_F(ExportCommandTest, SurveyWritesTheSameReportToTheFileNamed) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/tarnwick-cli.csv"));
 }
 
-TEST_F(ExportCommandTest, AReportThatCannotBeWrittenIsToldWithTheWindowsMessage) {
+TEST_F(ExportCommandTest, AReportThatCannotBeWrittenIsToldWithTheWindowsMessageAfterItsPath) {
   // A missing folder: POSIX finds no file there (2), Windows no path (3).
   const bool windows = fake->fallback->pathStyle().delimiter == '\\';
-  const std::string message =
-      windows ? "tarnwick-cli: Invalid filename.\n" : "tarnwick-cli: File not found.\n";
+  const std::string message = windows ? "Invalid filename.\n" : "File not found.\n";
   fake->modulePath = dir + "/missing/tarnwick-cli";
   EXPECT_EQ(run({"export", "temp"}), ExitReportFailed);
-  EXPECT_EQ(err.str(), message);
+  EXPECT_EQ(err.str(), "tarnwick-cli: " + dir + "/missing/tarnwick-cli.csv: " + message);
   EXPECT_EQ(out.str(), "");
 
   EXPECT_EQ(run({"survey", "temp", "--csv", dir + "/missing/folders.csv"}), ExitReportFailed);
-  EXPECT_EQ(err.str(), message);
+  EXPECT_EQ(err.str(), "tarnwick-cli: " + dir + "/missing/folders.csv: " + message);
+
+  // A failure of the backup names the backup.
+  fake->modulePath = dir + "/tarnwick-cli";
+  ASSERT_EQ(run({"export", "temp"}), ExitSuccess) << err.str();
+  ASSERT_EQ(run({"export", "temp"}), ExitSuccess) << err.str();
+  fake->fileFault = [&](std::string_view operation, const std::string& path) {
+    return operation == "rename" && path == dir + "/tarnwick-cli.bak" ? 5 : 0;
+  };
+  EXPECT_EQ(run({"export", "temp"}), ExitReportFailed);
+  EXPECT_EQ(err.str(), "tarnwick-cli: " + dir + "/tarnwick-cli.bak: File access denied.\n");
 }
 
 TEST_F(ExportCommandTest, RefusesWhatWouldLoseAReport) {
@@ -117,7 +86,69 @@ TEST_F(ExportCommandTest, RefusesWhatWouldLoseAReport) {
   EXPECT_EQ(run({"export", "temp"}), ExitStopped);
   EXPECT_THAT(err.str(), HasSubstr("no report written"));
   EXPECT_EQ(run({"survey", "temp", "--csv", dir + "/folders.csv"}), ExitStopped);
+  EXPECT_EQ(run({"survey", "temp", "--csv", "-"}), ExitStopped);
+  EXPECT_EQ(out.str(), "");
   EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// survey --csv replaces nothing but a report of Tarnwick's, nor makes anything else its backup:
+// the user's own files are refused by name before the survey, and stay as they were.
+TEST_F(ExportCommandTest, SurveyReplacesOnlyAReportAndBacksUpOnlyOverABackup) {
+  const std::string report = dir + "/t.csv";
+  ASSERT_EQ(run({"survey", "temp", "--csv", report}), ExitSuccess) << err.str();
+  const std::string tarnwicksReport = Read(report);
+  struct Target {
+    const char* what;
+    std::function<void()> make;
+    std::string message;  // empty: the report is written
+  };
+  const std::string backup = dir + "/t.bak";
+  const std::vector<Target> targets = {
+      {"a file of the user's", [&] { std::ofstream(report) << "my own notes\r\n"; },
+       report + " is not a Tarnwick report; only a report is replaced"},
+      {"a report whose backup is the user's",
+       [&] {
+         std::ofstream(report, std::ios::binary) << tarnwicksReport;
+         std::ofstream(backup) << "my old notes\r\n";
+       },
+       "its backup " + backup + " is not a Tarnwick report; only a report is replaced"},
+      {"a directory", [&] { std::filesystem::create_directory(report); },
+       report + " is a directory"},
+      {"a report and a backup of Tarnwick's",
+       [&] {
+         std::ofstream(report, std::ios::binary) << tarnwicksReport;
+         std::ofstream(backup, std::ios::binary) << tarnwicksReport;
+       },
+       ""},
+  };
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.what);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      std::filesystem::remove_all(entry.path());
+    target.make();
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.is_regular_file()) before[entry.path().string()] = Read(entry.path().string());
+    const int status = run({"survey", "temp", "--csv", report});
+    if (target.message.empty()) {
+      EXPECT_EQ(status, ExitSuccess) << err.str();
+      EXPECT_EQ(Read(backup), tarnwicksReport);
+      continue;
+    }
+    EXPECT_EQ(status, ExitUsage);
+    EXPECT_THAT(err.str(), StartsWith("tarnwick-cli survey: --csv: " + target.message + "\n"));
+    EXPECT_EQ(out.str(), "");  // refused before the survey
+    for (const auto& [path, text] : before) EXPECT_EQ(Read(path), text) << path;
+  }
+}
+
+TEST_F(ExportCommandTest, ADashWritesTheReportToStandardOutputInsteadOfTheTable) {
+  ASSERT_EQ(run({"survey", "temp", "--csv", "-"}), ExitSuccess) << err.str();
+  EXPECT_THAT(out.str(), StartsWith("\"Common Files\"\r\n"));
+  EXPECT_THAT(out.str(), HasSubstr(tempRow()));
+  EXPECT_THAT(out.str(), HasSubstr("\r\nReport for computer,WORKSTATION7\r\n"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir));  // no backup, no file named "-"
+  EXPECT_EQ(run({"survey", "temp", "--json", "--csv", "-"}), ExitUsage);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
-// The POSIX files of the report: existence, delete, a rename that never replaces, exclusive
-// create and append, and errno in the program's codes.
+// The POSIX files of the report: what a name is, delete, a rename that never replaces, a new file
+// that is never a link's target, the lock of one export at a time, and errno in the program's
+// codes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/posix/file_errors.h"
 #include "platform/posix/posix_platform.h"
@@ -49,10 +53,10 @@ TEST(FileErrorFromErrno, MapsErrnoIntoTheTable) {
     FileErrorCode code;
   };
   const Case cases[] = {
-      {ENOENT, 2},      {ENOTDIR, 3},   {ENAMETOOLONG, 3}, {ELOOP, 3},    {EMFILE, 4},
-      {ENFILE, 4},      {EACCES, 5},    {EPERM, 5},        {EROFS, 5},    {ENOSPC, 101},
-      {EDQUOT, 101},    {EFBIG, 101},   {EBUSY, 32},       {ETXTBSY, 32}, {EWOULDBLOCK, 32},
-      {EISDIR, EISDIR}, {ENXIO, ENXIO}, {EINVAL, EINVAL},
+      {ENOENT, 2},   {ENOTDIR, 3},     {ENAMETOOLONG, 3}, {ELOOP, 3},       {EMFILE, 4},
+      {ENFILE, 4},   {EACCES, 5},      {EPERM, 5},        {EROFS, 5},       {ENOSPC, 101},
+      {EDQUOT, 101}, {EFBIG, 101},     {EBUSY, 32},       {ETXTBSY, 32},    {EWOULDBLOCK, 32},
+      {EEXIST, 80},  {EISDIR, EISDIR}, {ENXIO, ENXIO},    {EINVAL, EINVAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -60,95 +64,112 @@ TEST(FileErrorFromErrno, MapsErrnoIntoTheTable) {
   }
 }
 
-TEST_F(PosixFilesTest, AFileExistsWhenItIsNoDirectory) {
+TEST_F(PosixFilesTest, TellsWhatANameIsWithoutFollowingALink) {
   Write(At("file"), "x");
   std::filesystem::create_directory(At("folder"));
   std::filesystem::create_symlink(At("file"), At("link-to-file"));
   std::filesystem::create_symlink(At("folder"), At("link-to-folder"));
   std::filesystem::create_symlink(At("nowhere"), At("dangling"));
+  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
   struct Case {
     const char* name;
     bool exists;
+    FileKind kind;
   };
   for (const Case& c :
-       {Case{"file", true}, Case{"link-to-file", true}, Case{"folder", false},
-        Case{"link-to-folder", false}, Case{"dangling", false}, Case{"missing", false}}) {
+       {Case{"file", true, FileKind::File}, Case{"link-to-file", true, FileKind::Link},
+        Case{"folder", false, FileKind::Directory}, Case{"link-to-folder", false, FileKind::Link},
+        Case{"dangling", false, FileKind::Link}, Case{"fifo", true, FileKind::Other},
+        Case{"missing", false, FileKind::Missing}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(posix.fileExists(At(c.name)), c.exists);
+    EXPECT_EQ(posix.fileKind(At(c.name)), c.kind);
   }
+  EXPECT_EQ(posix.fileKind("/dev/null"), FileKind::Other);
 }
 
 TEST_F(PosixFilesTest, RenameNeverReplacesAFile) {
   Write(At("report"), "new");
   Write(At("backup"), "old");
-  EXPECT_FALSE(posix.renameFile(At("report"), At("backup")));
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), kFileExists);
   EXPECT_EQ(Read(At("report")), "new");
   EXPECT_EQ(Read(At("backup")), "old");
-  EXPECT_TRUE(posix.deleteFile(At("backup")));
-  EXPECT_FALSE(posix.deleteFile(At("backup")));
-  EXPECT_TRUE(posix.renameFile(At("report"), At("backup")));
+  EXPECT_EQ(posix.deleteFile(At("backup")), 0);
+  EXPECT_EQ(posix.deleteFile(At("backup")), 2);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), 0);
   EXPECT_EQ(Read(At("backup")), "new");
   EXPECT_FALSE(posix.fileExists(At("report")));
-  EXPECT_FALSE(posix.renameFile(At("report"), At("other")));
+  EXPECT_EQ(posix.renameFile(At("report"), At("other")), 2);
 }
 
-TEST_F(PosixFilesTest, CreateReplacesTheContentAndAppendAddsToTheEnd) {
-  Write(At("report"), "a longer earlier content");
-  FileOpenResult created = posix.createFile(At("report"));
+TEST_F(PosixFilesTest, ANewFileIsCreatedOnlyWhereNothingIsNotEvenALink) {
+  FileOpenResult created = posix.createNewFile(At("new"));
   ASSERT_TRUE(created.file) << created.error;
   EXPECT_EQ(created.file->write("rows\r\n"), 0);
+  EXPECT_EQ(created.file->flush(), 0);
   EXPECT_EQ(created.file->close(), 0);
-  FileOpenResult appended = posix.openForAppend(At("report"));
-  ASSERT_TRUE(appended.file) << appended.error;
-  EXPECT_EQ(appended.file->write("footer\r\n"), 0);
-  EXPECT_EQ(appended.file->close(), 0);
-  EXPECT_EQ(Read(At("report")), "rows\r\nfooter\r\n");
-}
+  EXPECT_EQ(Read(At("new")), "rows\r\n");
 
-TEST_F(PosixFilesTest, OpeningFailuresCarryTheirCodes) {
-  Write(At("file"), "x");
+  Write(At("elsewhere"), "someone else's");
+  std::filesystem::create_symlink(At("elsewhere"), At("link"));
+  std::filesystem::create_symlink(At("nowhere"), At("dangling"));
   std::filesystem::create_directory(At("folder"));
   ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
   struct Case {
     const char* what;
-    bool append;
     std::string path;
     FileErrorCode code;
   };
   const Case cases[] = {
-      {"append to a missing file", true, At("missing"), 2},
-      {"create in a missing folder", false, At("missing/report"), 2},
-      {"create below a file", false, At("file/report"), 3},
-      {"create with too long a name", false, At(std::string(300, 'n')), 3},
-      {"create over a folder", false, At("folder"), EISDIR},
-      {"create on a FIFO nobody reads", false, At("fifo"), ENXIO},  // and does not hang
+      {"an existing file", At("new"), kFileExists},
+      {"a link to a file", At("link"), kFileExists},
+      {"a dangling link", At("dangling"), kFileExists},
+      {"a folder", At("folder"), kFileExists},
+      {"a FIFO", At("fifo"), kFileExists},  // and does not hang
+      {"a missing folder", At("missing/report"), 2},
+      {"below a file", At("elsewhere/report"), 3},
+      {"too long a name", At(std::string(300, 'n')), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const FileOpenResult opened = c.append ? posix.openForAppend(c.path) : posix.createFile(c.path);
+    const FileOpenResult opened = posix.createNewFile(c.path);
     EXPECT_FALSE(opened.file);
     EXPECT_EQ(opened.error, c.code);
   }
-  EXPECT_FALSE(posix.fileExists(At("missing")));  // the open for appending creates nothing
+  EXPECT_EQ(Read(At("elsewhere")), "someone else's");
+  EXPECT_FALSE(std::filesystem::exists(At("nowhere")));
 }
 
-TEST_F(PosixFilesTest, AFileHeldByAnotherWriterIsNeitherOpenedMovedNorDeleted) {
+TEST_F(PosixFilesTest, AFileLockedByAnotherProgramIsNotMoved) {
   Write(At("report"), "earlier report");
-  FileOpenResult held = posix.openForAppend(At("report"));
-  ASSERT_TRUE(held.file);
-  EXPECT_EQ(posix.createFile(At("report")).error, 32);
-  EXPECT_EQ(posix.openForAppend(At("report")).error, 32);
-  EXPECT_FALSE(posix.renameFile(At("report"), At("backup")));
-  EXPECT_FALSE(posix.deleteFile(At("report")));
-  EXPECT_EQ(Read(At("report")), "earlier report");  // not even cut short
-  EXPECT_EQ(held.file->close(), 0);
-  EXPECT_TRUE(posix.createFile(At("report")).file);
+  const int fd = ::open(At("report").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), kSharingViolation);
+  ::close(fd);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), 0);
 }
 
-TEST_F(PosixFilesTest, AFullDeviceGivesDiskFull) {
-  FileOpenResult full = posix.openForAppend("/dev/full");
-  if (!full.file) GTEST_SKIP() << "no /dev/full here";
-  EXPECT_EQ(full.file->write("footer"), 101);
+// Two exports of reports in one folder: the second waits for the first, and gives up in time.
+TEST_F(PosixFilesTest, OneExportAtATimeHoldsTheReport) {
+  ReportLockResult first = posix.lockReport(At("report"), 0);
+  ASSERT_TRUE(first.lock);
+  const auto start = std::chrono::steady_clock::now();
+  const ReportLockResult second = posix.lockReport(At("report"), 200);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(second.lock);
+  EXPECT_EQ(second.error, kSharingViolation);
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    first.lock.reset();
+  });
+  EXPECT_TRUE(posix.lockReport(At("report"), 5000).lock);
+  release.join();
+  // A folder that cannot be locked leaves the writes to tell what is wrong with it.
+  EXPECT_TRUE(posix.lockReport(At("missing/report"), 0).lock);
 }
 
 TEST(PosixPlatform, NamesTheRunningProgramsFile) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/system_folders.h"
 #include "platform/platform.h"
@@ -114,6 +117,38 @@ TEST_F(PosixLookupsTest, UserDirectoriesComeFromUserDirsWithDefaults) {
   std::ofstream(config + "/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/\"\n";
   env.set("XDG_CONFIG_HOME", config);
   EXPECT_EQ(shell(0), home);
+}
+
+// Only a regular file of reasonable length is read: a FIFO nobody writes would hang the lookup, a
+// device like /dev/zero would fill the memory. Each gives the defaults at once.
+TEST_F(PosixLookupsTest, UserDirsThatIsNoRegularFileOrTooLongGivesTheDefaults) {
+  const std::string config = home + "/.config", userDirs = config + "/user-dirs.dirs";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(userDirs.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", userDirs); }},
+      {"a directory", [&] { fs::create_directory(userDirs); }},
+      {"a file past 1 MiB",
+       [&] {
+         std::ofstream(userDirs) << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                 << std::string(1 << 20, '#') << "\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config);
+    fs::create_directories(config);
+    c.make();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(shell(0), home + "/Desktop");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
+  fs::remove_all(config);
+  writeUserDirs("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n" + std::string((1 << 20) - 64, '#'));
+  EXPECT_EQ(shell(0), home + "/Schreibtisch");  // just within the bound
 }
 
 TEST_F(PosixLookupsTest, TempReadsTmpThenTempThenTmpdirThenSlashTmp) {

@@ -1,6 +1,10 @@
 // The whole export: rows, footer, backup, and what the user is told when files fail.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
+#include <thread>
+
 #include "platform/fake/fake_platform.h"
 #include "report/report.h"
 #include "tests/report/report_test_support.h"
@@ -23,8 +27,12 @@ class ExportReportTest : public ::testing::Test {
   }
 
   ReportSubject Subject() {
-    return {rows, total, settings, [this] { return computerName; },
-            [this](const std::string& text) { statuses.push_back(text); }};
+    return {rows,
+            total,
+            settings,
+            [this] { return computerName; },
+            [this](const std::string& text) { statuses.push_back(text); },
+            {}};
   }
 
   // Runs the export and gives the message the user sees, or nothing when it succeeded.
@@ -90,7 +98,7 @@ const char* const kWorkedExample =
     "Report for computer,WORKSTATION7\r\n"
     "Estimated total size,9.43 GB\r\n"
     "Generated with Tarnwick at,1/15/2011 3:42:07 PM\r\n"
-    "Tarnwick is freeware, written by, The Tarnwick Project 2026, https://tarnwick.example/\r\n"
+    "Tarnwick is freeware written by, The Tarnwick Project 2026, https://tarnwick.example/\r\n"
     "******************************************\r\n";
 
 TEST_F(ExportReportTest, WritesTheWorkedExampleByteForByte) {
@@ -122,14 +130,19 @@ TEST_F(ExportReportTest, BeforeAnySurveyWritesCaptionsAloneAndAnEmptyComputerNam
             std::string::npos);
 }
 
-TEST_F(ExportReportTest, QuotesACommaDecimalSeparatorInRowsButNotInTheTotalLine) {
+// The footer's values are quoted only where a reader would split them: the worked example's
+// footer stays as it is.
+TEST_F(ExportReportTest, QuotesFooterValuesThatHoldACommaAQuoteOrALineBreak) {
   SurveyWorkedExample();
   Row(rows, "Windows").SubItems = {"C:\\WINDOWS", "7,83 GB"};
   settings = German();
+  computerName = "WORK,\"STATION\"\r\n7";
   EXPECT_EQ(Export(), std::nullopt);
   const std::string written = ReadFile(report);
   EXPECT_NE(written.find("\r\nWindows,C:\\WINDOWS,\"7,83 GB\"\r\n"), std::string::npos);
-  EXPECT_NE(written.find("\r\nEstimated total size,9,43 GB\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nReport for computer,\"WORK,\"\"STATION\"\"\r\n7\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(written.find("\r\nEstimated total size,\"9,43 GB\"\r\n"), std::string::npos);
   EXPECT_NE(written.find("\r\nGenerated with Tarnwick at,15.01.2011 15:42:07\r\n"),
             std::string::npos);
 }
@@ -153,16 +166,6 @@ TEST_F(ExportReportTest, KeepsThePreviousReportAsTheBackupOverThreeExports) {
   EXPECT_EQ(files, 2u);  // the first report is gone
 }
 
-TEST_F(ExportReportTest, AReportHeldOpenByAnotherWriterStaysAsItWas) {
-  WriteFile(report, "earlier report\r\n");
-  const platform::FileOpenResult held = platform->fallback->openForAppend(report);
-  ASSERT_TRUE(held.file);
-  EXPECT_EQ(Export(), "I/O error 32.");
-  EXPECT_EQ(ReadFile(report), "earlier report\r\n");
-  EXPECT_FALSE(platform->fileExists(backup));
-  EXPECT_EQ(statuses, std::vector<std::string>{"Data Exported to: " + report});
-}
-
 TEST_F(ExportReportTest, AFolderThatDoesNotExistGivesFileNotFound) {
   report = dir / "missing/Tarnwick.csv";
   // Windows finds no path there (3), POSIX no file (2).
@@ -171,55 +174,145 @@ TEST_F(ExportReportTest, AFolderThatDoesNotExistGivesFileNotFound) {
   EXPECT_EQ(statuses, std::vector<std::string>{"Data Exported to: " + report});
 }
 
-// The rows stage failing while the open for appending works: the export says so and appends
-// nothing, where a footer would make a cut or stale report look like a new one.
-TEST_F(ExportReportTest, ACutRowSectionGetsNoFooterAndTheUserIsTold) {
+// The folder's files by name and content, hidden ones included.
+std::map<std::string, std::string> FolderFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+  return files;
+}
+
+// Every step of an export failing in turn: the user is told with the step's code and the file it
+// concerns, and the folder holds what it held before, no file of the export's own left over.
+TEST_F(ExportReportTest, AFailureAtAnyStepLeavesThePreviousReportAndBackupAsTheyWere) {
+  WriteFile(report, "previous report\r\n");
+  WriteFile(backup, "older backup\r\n");
+  const std::map<std::string, std::string> before = FolderFiles(dir);
+  struct Case {
+    const char* operation;
+    bool onBackup;  // the step concerns the backup (a rename: its source)
+    int skip;       // the same operation this many times first
+    platform::FileErrorCode code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lock", false, 0, 32, "I/O error 32."},
+      {"create", false, 0, 5, "File access denied."},
+      {"write", false, 0, 101, "Disk full."},
+      {"flush", false, 0, 5, "File access denied."},
+      {"close", false, 0, 101, "Disk full."},
+      {"rename", true, 0, 32, "I/O error 32."},   // the older backup moved aside
+      {"rename", false, 0, 32, "I/O error 32."},  // the report becoming the backup
+      {"rename", false, 1, 101, "Disk full."},    // the new file taking the report's name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + (c.onBackup ? " of the backup" : "") + " after " +
+                 std::to_string(c.skip));
+    int seen = 0;
+    std::string failedPath;
+    platform->fileFault = [&](std::string_view operation, const std::string& path) {
+      const bool ofBackup = path == backup;
+      if (operation != c.operation || ofBackup != c.onBackup) return 0;
+      if (seen++ != c.skip) return 0;
+      failedPath = path;
+      return c.code;
+    };
+    EXPECT_EQ(Export(), c.message);
+    platform->fileFault = nullptr;
+    EXPECT_EQ(FolderFiles(dir), before);
+    EXPECT_FALSE(failedPath.empty());
+  }
+}
+
+TEST_F(ExportReportTest, AFullDiskLeavesThePreviousReportWhole) {
   WriteFile(report, "previous report\r\n");
   platform->diskSpaceLeft = 100;
   EXPECT_EQ(Export(), "Disk full.");
-  const std::string written = ReadFile(report);
-  EXPECT_EQ(written, ReportRowSection(*platform, rows).substr(0, 100));
-  EXPECT_EQ(ReadFile(backup), "previous report\r\n");
+  EXPECT_EQ(ReadFile(report), "previous report\r\n");
+  EXPECT_EQ(FolderFiles(dir).size(), 1u);
 }
 
-TEST_F(ExportReportTest, AnEarlierReportThatCouldNotBeReplacedGetsNoSecondFooter) {
-  WriteFile(report, "earlier report\r\n");
-  WriteFile(backup, "earlier backup\r\n");
-  platform->fileFault = [](std::string_view operation, const std::string&) {
-    return operation == "delete" || operation == "rename" || operation == "create" ? 5 : 0;
-  };
-  EXPECT_EQ(Export(), "File access denied.");
-  EXPECT_EQ(ReadFile(report), "earlier report\r\n");
-  EXPECT_EQ(ReadFile(backup), "earlier backup\r\n");
-}
-
-TEST_F(ExportReportTest, ABackupThatCannotGoLeavesTheReportToBeOverwritten) {
-  WriteFile(report, "earlier report\r\n");
-  WriteFile(backup, "earlier backup\r\n");
-  platform->fileFault = [](std::string_view operation, const std::string&) {
-    return operation == "delete" ? 5 : 0;
-  };
-  EXPECT_EQ(Export(), std::nullopt);
-  EXPECT_EQ(ReadFile(report).substr(0, 16), "\"Common Files\"\r\n");
-  EXPECT_EQ(ReadFile(backup), "earlier backup\r\n");
-}
-
-TEST_F(ExportReportTest, AFullDiskInTheFooterNeverLeavesAReportThatLooksComplete) {
-  const std::size_t rowBytes = ReportRowSection(*platform, rows).size();
+// Only a regular file is replaced, and only one the caller allows: a folder at the report's name
+// or at its backup's is refused, and nothing moves.
+TEST_F(ExportReportTest, ReplacesNothingButAFileItMayReplace) {
   struct Case {
-    const char* where;
-    std::uint64_t space;
+    const char* what;
+    bool reportIsFolder, backupIsFolder, allowed;
   };
-  // The footer reaches the file 128 bytes at a time: at the first full buffer, or at the close.
-  for (const Case& c : {Case{"first buffer", rowBytes + 100}, Case{"close", rowBytes + 256}}) {
-    SCOPED_TRACE(c.where);
-    std::filesystem::remove(report);
-    platform->diskSpaceLeft = c.space;
-    EXPECT_EQ(Export(), "Disk full.");
-    const std::string written = ReadFile(report);
-    EXPECT_EQ(written.size(), c.space);
-    EXPECT_FALSE(written.ends_with(CreditLine() + "\r\n" + std::string(42, '*') + "\r\n"));
+  for (const Case& c :
+       {Case{"report a folder", true, false, true}, Case{"backup a folder", false, true, true},
+        Case{"report not allowed", false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(report);
+    std::filesystem::remove_all(backup);
+    if (c.reportIsFolder)
+      std::filesystem::create_directory(report);
+    else
+      WriteFile(report, "previous report\r\n");
+    if (c.backupIsFolder)
+      std::filesystem::create_directory(backup);
+    else
+      WriteFile(backup, "older backup\r\n");
+    const std::map<std::string, std::string> before = FolderFiles(dir);
+    std::vector<std::string> asked;
+    ReportSubject subject = Subject();
+    subject.mayReplace = [&](const std::string& path) {
+      asked.push_back(path);
+      return c.allowed;
+    };
+    std::string refused;
+    try {
+      ExportReportTo(*platform, report, subject);
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(WithFullStop(failure.what()), "File access denied.");
+      refused = failure.path();
+    }
+    EXPECT_EQ(refused, c.backupIsFolder ? backup : report);
+    EXPECT_EQ(FolderFiles(dir), before);
+    if (!c.reportIsFolder) {
+      EXPECT_EQ(asked.front(), report);
+    }
   }
+}
+
+// Exports of one report from several threads at once: each waits for the one before, none fails,
+// and the report and its backup are whole at the end with nothing else beside them.
+TEST_F(ExportReportTest, ExportsAtOnceTakeTurns) {
+  constexpr int kThreads = 4, kEach = 5;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      auto own = FakePlatform::Windows();
+      for (int i = 0; i < kEach; ++i) {
+        try {
+          ExportReportTo(*own, report, Subject());
+        } catch (const IoFailure&) {
+          ++failures;
+        }
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  const std::map<std::string, std::string> files = FolderFiles(dir);
+  EXPECT_EQ(files.size(), 2u);
+  for (const auto& [name, text] : files) EXPECT_TRUE(text.ends_with("*\r\n")) << name;
+}
+
+// Another export holding the report: this one waits a while, then says so and changes nothing.
+TEST_F(ExportReportTest, AnExportThatWaitsTooLongForAnotherChangesNothing) {
+  WriteFile(report, "previous report\r\n");
+  std::optional<std::string> message;
+  {
+    const platform::ReportLockResult held = platform->fallback->lockReport(report, 0);
+    ASSERT_TRUE(held.lock);
+    // On its own thread, as a lock of Windows is its holder thread's to take again.
+    std::thread second([&] { message = Export(); });
+    second.join();
+  }
+  EXPECT_EQ(message, "I/O error 32.");
+  EXPECT_EQ(FolderFiles(dir),
+            (std::map<std::string, std::string>{{"Tarnwick.csv", "previous report\r\n"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The export against the system's own refusals: folders and files the user may not change, a
-// backup nobody may delete, a disk that fills up. Some need root to set up and say so.
+// The export against the system's own refusals and a hostile folder: folders and files the user
+// may not change, a backup nobody may move, links and FIFOs at the report's name, a disk that
+// fills up, a kill at any moment. Some need root to set up and say so.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "platform/fake/fake_platform.h"
 #include "report/report.h"
@@ -61,8 +65,12 @@ class ExportOnSystemTest : public ::testing::Test {
   // The message the user sees, "" when the export succeeded.
   std::string Export(const std::string& report) {
     const RegionalSettings settings = UnitedStates();
-    const ReportSubject subject{rows, 0, settings, [] { return std::string("WORKSTATION7"); },
-                                [this](const std::string& text) { status = text; }};
+    const ReportSubject subject{rows,
+                                0,
+                                settings,
+                                [] { return std::string("WORKSTATION7"); },
+                                [this](const std::string& text) { status = text; },
+                                {}};
     try {
       ExportReportTo(*platform, report, subject);
     } catch (const IoFailure& failure) {
@@ -88,23 +96,28 @@ TEST_F(ExportOnSystemTest, AFolderWhereTheReportCannotBeCreatedGivesFileNotFound
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(ExportOnSystemTest, AnEarlierReportTheUserMayNotChangeGivesFileAccessDenied) {
-  const std::string folder = dir / "protected";
-  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  const std::string report = folder + "/tarnwick.csv", backup = folder + "/tarnwick.bak";
-  WriteFile(report, "earlier report\r\n");
-  WriteFile(backup, "earlier backup\r\n");
-  ::chmod(report.c_str(), 0444);
-  ::chmod(folder.c_str(), 0555);
-  const std::optional<std::string> message = AsUnprivilegedUser([&] { return Export(report); });
-  if (!message) GTEST_SKIP() << "cannot become an unprivileged user here";
-  EXPECT_EQ(*message, "File access denied.");
-  EXPECT_EQ(ReadFile(report), "earlier report\r\n");
-  EXPECT_EQ(ReadFile(backup), "earlier backup\r\n");
+// A folder the user may not write, whether or not the report in it is writable: nothing may be
+// created beside the report, so it is not overwritten in place without a backup either.
+TEST_F(ExportOnSystemTest, AnEarlierReportInAFolderTheUserMayNotChangeGivesFileAccessDenied) {
+  for (const mode_t reportMode : {0444, 0666}) {
+    SCOPED_TRACE(reportMode);
+    const std::string folder = dir / ("protected-" + std::to_string(reportMode));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string report = folder + "/tarnwick.csv", backup = folder + "/tarnwick.bak";
+    WriteFile(report, "earlier report\r\n");
+    WriteFile(backup, "earlier backup\r\n");
+    ::chmod(report.c_str(), reportMode);
+    ::chmod(folder.c_str(), 0555);
+    const std::optional<std::string> message = AsUnprivilegedUser([&] { return Export(report); });
+    if (!message) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(*message, "File access denied.");
+    EXPECT_EQ(ReadFile(report), "earlier report\r\n");
+    EXPECT_EQ(ReadFile(backup), "earlier backup\r\n");
+  }
 }
 
-// A backup that may be neither deleted nor replaced: the report is written over in its place.
-TEST_F(ExportOnSystemTest, AReadOnlyBackupStaysAndTheReportIsOverwritten) {
+// A backup that may be neither deleted nor renamed: the export is refused and nothing moves.
+TEST_F(ExportOnSystemTest, AnImmutableBackupIsToldAndNothingMoves) {
   const std::string report = dir / "tarnwick.csv", backup = dir / "tarnwick.bak";
   WriteFile(report, "earlier report\r\n");
   WriteFile(backup, "earlier backup\r\n");
@@ -121,11 +134,107 @@ TEST_F(ExportOnSystemTest, AReadOnlyBackupStaysAndTheReportIsOverwritten) {
   flags &= ~FS_IMMUTABLE_FL;
   ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   ::close(fd);
-  EXPECT_EQ(message, "");
+  EXPECT_EQ(message, "File access denied.");
   EXPECT_EQ(ReadFile(backup), "earlier backup\r\n");
-  const std::string written = ReadFile(report);
-  EXPECT_TRUE(written.starts_with("\"Common Files\"\r\n")) << written;
-  EXPECT_TRUE(written.ends_with(std::string(42, '*') + "\r\n"));
+  EXPECT_EQ(ReadFile(report), "earlier report\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
+}
+
+// Links, a FIFO and a device at the report's name or the backup's: refused, and nothing is written
+// where a link points.
+TEST_F(ExportOnSystemTest, NothingButARegularFileIsReplacedAndNothingIsWrittenThroughALink) {
+  const std::string report = dir / "tarnwick.csv", backup = dir / "tarnwick.bak";
+  const std::string elsewhere = dir / "elsewhere.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"report a link to a file", [&] { std::filesystem::create_symlink(elsewhere, report); }},
+      {"report a dangling link",
+       [&] { std::filesystem::create_symlink(dir / "nowhere.csv", report); }},
+      {"report a FIFO", [&] { ::mkfifo(report.c_str(), 0644); }},
+      {"backup a link to a file",
+       [&] {
+         WriteFile(report, "earlier report\r\n");
+         std::filesystem::create_symlink(elsewhere, backup);
+       }},
+      {"backup a FIFO",
+       [&] {
+         WriteFile(report, "earlier report\r\n");
+         ::mkfifo(backup.c_str(), 0644);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      std::filesystem::remove(entry.path());
+    WriteFile(elsewhere, "somebody else's\r\n");
+    c.make();
+    std::map<std::string, std::filesystem::file_type> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      before[entry.path().filename().string()] = entry.symlink_status().type();
+    EXPECT_EQ(Export(report), "File access denied.");
+    std::map<std::string, std::filesystem::file_type> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      after[entry.path().filename().string()] = entry.symlink_status().type();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadFile(elsewhere), "somebody else's\r\n");
+  }
+}
+
+// The export killed before each of its file operations in turn, as a power cut or a kill would
+// stop it: a complete report is left at the name or at the backup, nothing the folder held is
+// lost, and the next export succeeds.
+TEST_F(ExportOnSystemTest, AKillAtAnyStepLeavesACompleteReport) {
+  const std::string report = dir / "tarnwick.csv", backup = dir / "tarnwick.bak";
+  const std::string previous = "previous report\r\n", older = "older backup\r\n";
+  const auto isNew = [](const std::string& text) { return text.ends_with("*****\r\n"); };
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE("killed before step " + std::to_string(step));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      std::filesystem::remove(entry.path());
+    WriteFile(report, previous);
+    WriteFile(backup, older);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int operations = 0;
+      platform->fileFault = [&](std::string_view, const std::string&) {
+        if (++operations == step) ::_exit(9);
+        return 0;
+      };
+      ::_exit(Export(report).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const bool finished = WEXITSTATUS(status) == 0;
+
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      contents.push_back(ReadFile(entry.path().string()));
+    const auto held = [&](const std::string& text) {
+      return std::find(contents.begin(), contents.end(), text) != contents.end();
+    };
+    const std::string atName = std::filesystem::exists(report) ? ReadFile(report) : "";
+    const std::string atBackup = std::filesystem::exists(backup) ? ReadFile(backup) : "";
+    EXPECT_TRUE(atName == previous || isNew(atName) || atBackup == previous)
+        << "name: " << atName << "backup: " << atBackup;
+    EXPECT_TRUE(held(previous));
+    // The older backup goes only once the new report and its backup are in place.
+    if (!isNew(atName) || atBackup != previous) {
+      EXPECT_TRUE(held(older));
+    }
+    if (finished) {
+      EXPECT_TRUE(isNew(atName));
+      EXPECT_EQ(atBackup, previous);
+      EXPECT_EQ(contents.size(), 2u);
+      break;  // a step past the last operation: every step was tried
+    }
+    EXPECT_EQ(Export(report), "");
+    EXPECT_TRUE(isNew(ReadFile(report)));
+  }
 }
 
 // A small file system of its own that a test fills to the last page.
@@ -159,27 +268,23 @@ class FullDiskTest : public ExportOnSystemTest {
   bool mounted = false;
 };
 
-TEST_F(FullDiskTest, AFullDiskBeforeTheRowsIsToldAndThePreviousReportStaysInTheBackup) {
-  const std::string report = mountPoint + "/tarnwick.csv";
+// The disk full before the report or half-way through it: told, and the previous report and
+// backup stay as they were, with no part of the new one beside them.
+TEST_F(FullDiskTest, AFullDiskIsToldAndThePreviousReportStaysWhole) {
+  const std::string report = mountPoint + "/tarnwick.csv", backup = mountPoint + "/tarnwick.bak";
   WriteFile(report, "previous report\r\n");
-  FillLeaving(0);
-  EXPECT_EQ(Export(report), "Disk full.");
-  EXPECT_EQ(ReadFile(mountPoint + "/tarnwick.bak"), "previous report\r\n");
-  EXPECT_EQ(ReadFile(report), "");
-}
-
-TEST_F(FullDiskTest, AFullDiskFoundAtTheCloseOfTheFooterIsTold) {
-  // Rows that leave room for exactly two buffers of the footer in the last free page.
-  const std::size_t rowBytes = ReportRowSection(*platform, rows).size();
-  ASSERT_LT(rowBytes + 256, static_cast<std::size_t>(kPage));
-  rows[4].SubItems = {std::string(kPage - 256 - rowBytes - 1, 'x')};
-  ASSERT_EQ(ReportRowSection(*platform, rows).size(), static_cast<std::size_t>(kPage - 256));
-  FillLeaving(1);
-  const std::string report = mountPoint + "/tarnwick.csv";
-  EXPECT_EQ(Export(report), "Disk full.");
-  const std::string written = ReadFile(report);
-  EXPECT_EQ(written.size(), static_cast<std::size_t>(kPage));
-  EXPECT_FALSE(written.ends_with(CreditLine() + "\r\n" + std::string(42, '*') + "\r\n"));
+  WriteFile(backup, "older backup\r\n");
+  // Rows longer than the page left, so that the write fills it and fails.
+  rows[4].SubItems = {std::string(2 * kPage, 'x')};
+  for (const int pagesLeft : {0, 1}) {
+    SCOPED_TRACE(pagesLeft);
+    FillLeaving(pagesLeft);
+    EXPECT_EQ(Export(report), "Disk full.");
+    EXPECT_EQ(ReadFile(report), "previous report\r\n");
+    EXPECT_EQ(ReadFile(backup), "older backup\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mountPoint), {}), 3);
+    std::filesystem::remove(mountPoint + "/filler");
+  }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ TEST(ChangeExtension, ReplacesTheLastExtensionOfTheFileNameOnly) {
       {*windows, "C:\\Tools\\Tarnwick.exe", "C:\\Tools\\Tarnwick.csv"},
       {*windows, "C:\\Tools\\tarnwick", "C:\\Tools\\tarnwick.csv"},
       {*windows, "C:\\my.tools\\tarnwick", "C:\\my.tools\\tarnwick.csv"},
+      {*windows, "C:/my.tools/tarnwick", "C:/my.tools/tarnwick.csv"},  // typed with "/"
       {*windows, "C:\\Tools\\Tarnwick.tar.exe", "C:\\Tools\\Tarnwick.tar.csv"},
       {*windows, "C:\\Tools\\tarnwick.", "C:\\Tools\\tarnwick.csv"},
       {*windows, "C:tarnwick", "C:tarnwick.csv"},
@@ -218,7 +219,7 @@ TEST(WithFullStop, AppendsAFullStopAfterACharacterThatSortsAfterIt) {
 TEST(CreditLine, NamesTheProgramItsMakerAndItsAddress) {
   EXPECT_EQ(
       CreditLine(),
-      "Tarnwick is freeware, written by, The Tarnwick Project 2026, https://tarnwick.example/");
+      "Tarnwick is freeware written by, The Tarnwick Project 2026, https://tarnwick.example/");
   EXPECT_STREQ(ProjectWebHost, "tarnwick.example");
 }
 
@@ -232,27 +233,33 @@ TEST(ReadReportText, ReadsTheRowsAndTotalTheReportWrote) {
     rows.push_back({std::string(entry.Caption), false, {}});
   rows[0].SubItems = {"C:\\old", "1 KB", "C:\\a,b \"c\"\r\nd", "7,83 GB"};
   rows[4].SubItems = {"C:\\\x81\x22\x81\x2c", "0 bytes"};
-  const std::string footer =
-      "******************************************\r\n"
-      "Report for computer,WS\r\nEstimated total size,9,43 GB\r\n"
-      "Generated with Tarnwick at,1/15/2011\r\ncredit\r\n"
-      "******************************************\r\n";
-  const std::optional<ReportRead> read =
-      ReadReportText(*doubleByte, ReportRowSection(*doubleByte, rows) + footer);
-  ASSERT_TRUE(read);
-  ASSERT_EQ(read->rows.size(), 29u);
-  EXPECT_EQ(read->rows[0].location, "C:\\a,b \"c\"\r\nd");
-  EXPECT_EQ(read->rows[0].size, "7,83 GB");
-  EXPECT_EQ(read->rows[4].location, "C:\\\x81\x22\x81\x2c");
-  EXPECT_EQ(read->rows[1].location, std::nullopt);
-  EXPECT_EQ(read->totalSize, "9,43 GB");
-  // The same report with line feeds alone, as an editor may leave it.
-  std::string lineFeeds = ReportRowSection(*doubleByte, rows) + footer;
-  for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
-  const std::optional<ReportRead> fed = ReadReportText(*doubleByte, lineFeeds);
-  ASSERT_TRUE(fed);
-  EXPECT_EQ(fed->rows[0].location, "C:\\a,b \"c\"\nd");
-  EXPECT_EQ(fed->totalSize, "9,43 GB");
+  // The footer as this version quotes it, and bare as an earlier one wrote it.
+  for (const char* computerAndTotal :
+       {"Report for computer,\"W,S\r\n\"\"x\"\"\"\r\nEstimated total size,\"9,43 GB\"\r\n",
+        "Report for computer,W,S\r\nEstimated total size,9,43 GB\r\n"}) {
+    SCOPED_TRACE(computerAndTotal);
+    const std::string footer = "******************************************\r\n" +
+                               std::string(computerAndTotal) +
+                               "Generated with Tarnwick at,1/15/2011\r\ncredit\r\n"
+                               "******************************************\r\n";
+    const std::optional<ReportRead> read =
+        ReadReportText(*doubleByte, ReportRowSection(*doubleByte, rows) + footer);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows.size(), 29u);
+    EXPECT_EQ(read->rows[0].location, "C:\\a,b \"c\"\r\nd");
+    EXPECT_EQ(read->rows[0].size, "7,83 GB");
+    EXPECT_EQ(read->rows[4].location, "C:\\\x81\x22\x81\x2c");
+    EXPECT_EQ(read->rows[1].location, std::nullopt);
+    EXPECT_EQ(read->totalSize, "9,43 GB");
+    // The same report with line feeds alone, as an editor may leave it.
+    std::string lineFeeds = ReportRowSection(*doubleByte, rows) + footer;
+    for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;)
+      lineFeeds.erase(at, 1);
+    const std::optional<ReportRead> fed = ReadReportText(*doubleByte, lineFeeds);
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(fed->rows[0].location, "C:\\a,b \"c\"\nd");
+    EXPECT_EQ(fed->totalSize, "9,43 GB");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The files of the report through the Windows binding: sharing as the report needs it and the
-// system's error codes.
+// The files of the report through the Windows binding: new files without sharing, renames that
+// write through and replace nothing, the lock of one export at a time, and the system's codes.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "platform/platform.h"
 #include "tests/win32/win32_support.h"
@@ -17,80 +19,80 @@ class Win32Files : public ::testing::Test {
   std::string path = scratch.ansi() + "\\report.csv";
 };
 
-TEST_F(Win32Files, CreateReplacesAndAppendGoesToTheEnd) {
-  FileOpenResult created = platform->createFile(path);
+TEST_F(Win32Files, ANewFileIsCreatedOnlyWhereNothingIs) {
+  FileOpenResult created = platform->createNewFile(path);
   ASSERT_TRUE(created.file) << created.error;
-  EXPECT_EQ(created.file->write("first\r\n"), 0);
-  EXPECT_EQ(created.file->close(), 0);
-
-  created = platform->createFile(path);
-  ASSERT_TRUE(created.file);
   EXPECT_EQ(created.file->write("rows\r\n"), 0);
-  EXPECT_EQ(created.file->close(), 0);
-
-  FileOpenResult appended = platform->openForAppend(path);
-  ASSERT_TRUE(appended.file) << appended.error;
-  EXPECT_EQ(appended.file->write("footer\r\n"), 0);
-  EXPECT_EQ(appended.file->close(), 0);
-  EXPECT_EQ(testing::FileContents(path), "rows\r\nfooter\r\n");
-}
-
-TEST_F(Win32Files, AFileOpenWithoutSharingRefusesWithCode32) {
-  FileOpenResult held = platform->createFile(path);
-  ASSERT_TRUE(held.file);
-  FileOpenResult append = platform->openForAppend(path);
-  EXPECT_FALSE(append.file);
-  EXPECT_EQ(append.error, 32);
-  EXPECT_EQ(platform->createFile(path).error, 32);
-}
-
-TEST_F(Win32Files, WhileTheFooterIsWrittenOthersMayReadButNotWrite) {
-  platform->createFile(path).file->close();
-  FileOpenResult appending = platform->openForAppend(path);
-  ASSERT_TRUE(appending.file);
+  EXPECT_EQ(created.file->flush(), 0);
+  // Nobody else may open it while it is written.
   HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
-  if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
-  HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(reader, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
-}
+  if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+  EXPECT_EQ(created.file->close(), 0);
+  EXPECT_EQ(testing::FileContents(path), "rows\r\n");
 
-TEST_F(Win32Files, FailuresCarryTheSystemsCodes) {
   struct Case {
     const char* what;
     FileOpenResult result;
     FileErrorCode code;
   };
   Case cases[] = {
-      {"append to a missing file", platform->openForAppend(path), 2},
-      {"append in a missing folder", platform->openForAppend(scratch.ansi() + "\\no\\r.csv"), 3},
-      {"create in a missing folder", platform->createFile(scratch.ansi() + "\\no\\r.csv"), 3},
-      {"create over a folder", platform->createFile(scratch.ansi()), 5},
+      {"an existing file", platform->createNewFile(path), kFileExists},
+      {"in a missing folder", platform->createNewFile(scratch.ansi() + "\\no\\r.csv"), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(c.result.file);
     EXPECT_EQ(c.result.error, c.code);
   }
-  // Appending creates nothing.
-  EXPECT_FALSE(platform->fileExists(path));
+  EXPECT_EQ(testing::FileContents(path), "rows\r\n");
 }
 
-TEST_F(Win32Files, RenameNeverReplacesAndExistsMeansAFile) {
+TEST_F(Win32Files, RenameNeverReplacesAndKindsAreTold) {
   std::string backup = scratch.ansi() + "\\report.bak";
-  platform->createFile(path).file->close();
-  platform->createFile(backup).file->close();
-  EXPECT_FALSE(platform->renameFile(path, backup));
-  EXPECT_TRUE(platform->deleteFile(backup));
-  EXPECT_FALSE(platform->deleteFile(backup));
-  EXPECT_TRUE(platform->renameFile(path, backup));
+  platform->createNewFile(path).file->close();
+  platform->createNewFile(backup).file->close();
+  EXPECT_EQ(platform->renameFile(path, backup), kFileExists);
+  EXPECT_EQ(platform->deleteFile(backup), 0);
+  EXPECT_EQ(platform->deleteFile(backup), 2);
+  EXPECT_EQ(platform->renameFile(path, backup), 0);
+  EXPECT_EQ(platform->renameFile(path, backup), 2);
   EXPECT_FALSE(platform->fileExists(path));
   EXPECT_TRUE(platform->fileExists(backup));
   EXPECT_FALSE(platform->fileExists(scratch.ansi()));
+  EXPECT_EQ(platform->fileKind(backup), FileKind::File);
+  EXPECT_EQ(platform->fileKind(path), FileKind::Missing);
+  EXPECT_EQ(platform->fileKind(scratch.ansi()), FileKind::Directory);
+}
+
+// A spreadsheet holds the CSV open without letting it be deleted: it is not moved.
+TEST_F(Win32Files, AFileHeldOpenWithoutSharingIsNotMoved) {
+  platform->createNewFile(path).file->close();
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(platform->renameFile(path, scratch.ansi() + "\\report.bak"), kSharingViolation);
+  CloseHandle(held);
+  EXPECT_EQ(platform->renameFile(path, scratch.ansi() + "\\report.bak"), 0);
+}
+
+TEST_F(Win32Files, OneExportAtATimeHoldsTheReport) {
+  ReportLockResult first = platform->lockReport(path, 0);
+  ASSERT_TRUE(first.lock);
+  // Another thread stands for another program: the holder may take its own lock again.
+  ReportLockResult second;
+  std::thread([&] { second = platform->lockReport(path, 100); }).join();
+  EXPECT_FALSE(second.lock);
+  EXPECT_EQ(second.error, kSharingViolation);
+  // Another report is not held.
+  std::thread([&] { second = platform->lockReport(path + "2", 0); }).join();
+  EXPECT_TRUE(second.lock);
+  second.lock.reset();
+  first.lock.reset();
+  std::thread([&] { second = platform->lockReport(path, 0); }).join();
+  EXPECT_TRUE(second.lock);
 }
 
 TEST_F(Win32Files, TheModuleFileNameIsThisProgram) {

@@ -1,5 +1,5 @@
-// The CSV report written through the Windows API: the backup sequence over three exports, and a
-// report that another writer holds open without sharing.
+// The CSV report written through the Windows API: the backup over three exports, and a report
+// that another program holds open without sharing.
 #include "report/report.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +57,13 @@ TEST_F(Win32Report, EachExportMovesThePreviousReportToTheBackup) {
   EXPECT_EQ(testing::FileContents(report).find("second"), std::string::npos);
 }
 
+// A spreadsheet holding the report open: the export says so and changes nothing, the backup
+// included, and leaves no file of its own.
 TEST_F(Win32Report, AReportHeldOpenWithoutSharingGivesIoError32) {
   ASSERT_EQ(Export(), "");
   ASSERT_EQ(Export(), "");
   const std::string earlierReport = testing::FileContents(report);
+  const std::string earlierBackup = testing::FileContents(backup);
 
   HANDLE held = CreateFileA(report.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -69,9 +72,18 @@ TEST_F(Win32Report, AReportHeldOpenWithoutSharingGivesIoError32) {
   EXPECT_EQ(list.statusText(), "Data Exported to: " + report);
   CloseHandle(held);
 
-  // The backup was deleted before the rename failed; the report is as it was.
   EXPECT_EQ(testing::FileContents(report), earlierReport);
-  EXPECT_FALSE(platform->fileExists(backup));
+  EXPECT_EQ(testing::FileContents(backup), earlierBackup);
+  WIN32_FIND_DATAA found;
+  HANDLE listing = FindFirstFileA((scratch.ansi() + "\\*").c_str(), &found);
+  int files = 0;
+  if (listing != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileA(listing, &found));
+    FindClose(listing);
+  }
+  EXPECT_EQ(files, 2);
 }
 
 }  // namespace

@@ -142,9 +142,9 @@ TEST_F(FakeWindowTest, SettingsChangeOfIntlRereadsTheDecimalSeparator) {
 }
 
 TEST_F(FakeWindowTest, AFailureInAHandlerShowsOneBoxAndTheWindowGoesOn) {
-  // The report cannot be opened for its footer: access denied.
+  // The report cannot be taken for writing: access denied.
   fake->fileFault = [](std::string_view operation, const std::string&) {
-    return operation == "append" ? 5 : 0;
+    return operation == "lock" ? 5 : 0;
   };
   ui().clickLater(Id::btn6Id);
   std::vector<MessageBoxSeen> boxes;
