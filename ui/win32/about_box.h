@@ -11,23 +11,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "ui/about_box_layout.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/png_picture.h"
 
 namespace tarnwick::ui::win32 {
-
-// The controls, in their stacking order from bottom to top.
-enum class AboutControl {
-  image3,
-  Panel1,
-  CreditLabel,
-  Comments,
-  Image1,
-  titleLabel,
-  descriptionLabel,
-  image4,
-};
-inline constexpr int kAboutControlCount = 8;
 
 class AboutBox {
  public:
@@ -101,7 +89,8 @@ class AboutBox {
   platform::Platform& platform_;
   int dpi_ = 96;
   OwnedWindow window_;
-  std::array<Control, kAboutControlCount> controls_{};
+  const AboutTexts texts_;
+  std::array<Control, AboutControlCount> controls_{};
   OwnedFont font_;
   OwnedFont titleFont_;
   std::optional<PngPicture> checkMark_;
