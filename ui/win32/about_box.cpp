@@ -16,7 +16,7 @@ constexpr COLORREF kLinkIdleColour = RGB(0, 0, 0);
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
-RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 int ScreenDpi() {
   int dpi = 96;
@@ -53,7 +53,7 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
   const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   for (int i = 0; i < AboutControlCount; ++i) {
     const AboutControlPlace& place = AboutControlPlaces[i];
-    controls_[i] = {ToRECT(place.box), place.inPanel, place.takesMouse, arrow, {}};
+    controls_[i] = {ToRect(place.box), place.inPanel, place.takesMouse, arrow, {}};
   }
   control(AboutControl::Comments).hint = texts_.webAddress;
   control(AboutControl::Image1).hint = texts_.webAddress;
