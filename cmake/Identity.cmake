@@ -1,6 +1,6 @@
 # What follows from the identity the top CMakeLists.txt states: the host and the year, the
-# version as Windows and Windows Installer count it, the header the code reads and the file the
-# packaging scripts read. Nothing here is a fact of its own.
+# version as Windows and Windows Installer count it, the maintainers' address, the header the code
+# reads and the file the packaging scripts read.
 
 # The host is the address without its scheme and its closing slash, as the About window shows it.
 if(NOT PROJECT_HOMEPAGE_URL MATCHES "^https://([^/]+)/$")
@@ -21,18 +21,15 @@ set(TARNWICK_RELEASE_MONTH "${month} ${TARNWICK_YEAR}")
 set(TARNWICK_NAME_AND_VERSION "${PROJECT_NAME} ${PROJECT_VERSION}")
 # Windows' version resource counts four numbers and Windows Installer three; those not given are 0.
 foreach(part MAJOR MINOR PATCH TWEAK)
-  set(number_${part} 0)
+  set(TARNWICK_VERSION_${part} 0)
   if(NOT "${PROJECT_VERSION_${part}}" STREQUAL "")
-    set(number_${part} ${PROJECT_VERSION_${part}})
+    set(TARNWICK_VERSION_${part} ${PROJECT_VERSION_${part}})
   endif()
 endforeach()
-set(TARNWICK_VERSION_MAJOR ${number_MAJOR})
-set(TARNWICK_VERSION_MINOR ${number_MINOR})
-set(TARNWICK_VERSION_PATCH ${number_PATCH})
-set(TARNWICK_VERSION_TWEAK ${number_TWEAK})
-set(TARNWICK_VERSION_DOTS ${number_MAJOR}.${number_MINOR}.${number_PATCH}.${number_TWEAK})
-set(TARNWICK_MSI_VERSION ${number_MAJOR}.${number_MINOR}.${number_PATCH})
+set(TARNWICK_MSI_VERSION ${TARNWICK_VERSION_MAJOR}.${TARNWICK_VERSION_MINOR}.${TARNWICK_VERSION_PATCH})
+set(TARNWICK_VERSION_DOTS ${TARNWICK_MSI_VERSION}.${TARNWICK_VERSION_TWEAK})
 string(TOLOWER ${PROJECT_NAME} TARNWICK_PACKAGE_NAME)
+# The maker's mailbox on its own host, as the Debian package and the copyright name it.
 set(TARNWICK_CONTACT "${TARNWICK_MAKER} <maintainers@${TARNWICK_WEB_HOST}>")
 
 # The header is rewritten only when a value changes, so that only a new identity rebuilds its
