@@ -1,5 +1,4 @@
 # The resources every Windows executable carries: icon, manifest and version, from one template.
-set(TARNWICK_VERSION_DOTS 1.0.0.0)
 string(REPLACE . , TARNWICK_VERSION_COMMAS ${TARNWICK_VERSION_DOTS})
 set(TARNWICK_WINDOWS_ASSETS ${PROJECT_SOURCE_DIR}/assets/windows)
 

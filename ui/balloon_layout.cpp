@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tarnwick/identity.h"
+
 namespace tarnwick::ui {
 
 namespace {
@@ -29,7 +31,7 @@ std::size_t LineBreakAt(const std::string& text, std::size_t i) {
 
 BalloonContentSettings ProgramBalloonContent() {
   BalloonContentSettings s;
-  s.header = "Tarnwick";
+  s.header = identity::ProgramName;
   s.icon = IconKind::Custom;
   s.imageIndex = 0;
   s.imageCount = 1;

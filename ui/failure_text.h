@@ -5,10 +5,12 @@
 #include <exception>
 #include <string>
 
+#include "tarnwick/identity.h"
+
 namespace tarnwick::ui {
 
-// The caption of every failure message while the window runs.
-inline constexpr const char* ApplicationTitle = "Get special folders location and size";
+// The caption of every failure message while the window runs: what the program does.
+inline constexpr const char* ApplicationTitle = identity::Description;
 // The caption of the box of a failure before the window runs.
 inline constexpr const char* StartupFailureCaption = "Application Error";
 

@@ -26,7 +26,7 @@ struct Rect {
   int right = 0;
   int bottom = 0;
 
-  static Rect fromSize(int left, int top, int width, int height) {
+  static constexpr Rect fromSize(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
   }
   int width() const { return right - left; }

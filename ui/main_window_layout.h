@@ -5,11 +5,12 @@
 
 #include <array>
 
+#include "tarnwick/identity.h"
 #include "ui/geometry.h"
 
 namespace tarnwick::ui {
 
-inline constexpr const char* WindowCaption = "Tarnwick 1.0";
+inline constexpr const char* WindowCaption = identity::NameAndVersion;
 
 // Sizes at 96 dots per inch, where the window font's text height is 13.
 inline constexpr int DesignDpi = 96;

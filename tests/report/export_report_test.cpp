@@ -64,7 +64,9 @@ class ExportReportTest : public ::testing::Test {
   std::vector<std::string> statuses;
 };
 
-const char* const kWorkedExample =
+// The worked example up to its credit line, whose wording is the build's identity's (its layout is
+// CreditLine's test).
+const char* const kWorkedExampleToTheCredit =
     "\"Common Files\",\"C:\\Program Files\\Common Files\",\"312.5 MB\"\r\n"
     "\"Program Files\"\r\n"
     "Windows,C:\\WINDOWS,\"7.83 GB\"\r\n"
@@ -97,15 +99,14 @@ const char* const kWorkedExample =
     "******************************************\r\n"
     "Report for computer,WORKSTATION7\r\n"
     "Estimated total size,9.43 GB\r\n"
-    "Generated with Tarnwick at,1/15/2011 3:42:07 PM\r\n"
-    "Tarnwick is freeware written by, The Tarnwick Project 2026, https://tarnwick.example/\r\n"
-    "******************************************\r\n";
+    "Generated with Tarnwick at,1/15/2011 3:42:07 PM\r\n";
 
 TEST_F(ExportReportTest, WritesTheWorkedExampleByteForByte) {
   SurveyWorkedExample();
   EXPECT_EQ(Export(), std::nullopt);
   const std::string written = ReadFile(report);
-  EXPECT_EQ(written, kWorkedExample);
+  EXPECT_EQ(written,
+            kWorkedExampleToTheCredit + CreditLine() + "\r\n" + std::string(42, '*') + "\r\n");
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = written.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   EXPECT_EQ(lines, 35u);

@@ -4,6 +4,7 @@
 #include "platform/fake/fake_platform.h"
 #include "report/report.h"
 #include "report/report_reader.h"
+#include "tarnwick/identity.h"
 #include "tests/report/report_test_support.h"
 
 namespace tarnwick {
@@ -216,11 +217,19 @@ TEST(WithFullStop, AppendsAFullStopAfterACharacterThatSortsAfterIt) {
   EXPECT_EQ(WithFullStop("caf\xc3\xa9"), "caf\xc3\xa9.");  // bytes above 0x7f sort after "."
 }
 
-TEST(CreditLine, NamesTheProgramItsMakerAndItsAddress) {
-  EXPECT_EQ(
-      CreditLine(),
-      "Tarnwick is freeware written by, The Tarnwick Project 2026, https://tarnwick.example/");
-  EXPECT_STREQ(ProjectWebHost, "tarnwick.example");
+// The phrase naming the program as freeware and ending in "by", the maker with the year, the
+// full web address, each after a comma and a blank.
+TEST(CreditLine, NamesTheProgramAsFreewareThenItsMakerAndYearThenItsAddress) {
+  const std::string line = CreditLine();
+  const std::string maker = std::string(identity::Maker) + " " + identity::Year;
+  const std::string tail = ", " + maker + ", " + identity::WebAddress;
+  ASSERT_TRUE(line.ends_with(tail)) << line;
+  const std::string phrase = line.substr(0, line.size() - tail.size());
+  EXPECT_TRUE(phrase.starts_with(identity::ProgramName)) << phrase;
+  EXPECT_NE(phrase.find("freeware"), std::string::npos) << phrase;
+  EXPECT_TRUE(phrase.ends_with(" by")) << phrase;
+  EXPECT_EQ(phrase.find(','), std::string::npos) << "a comma inside would make a fourth field";
+  EXPECT_TRUE(std::string_view(identity::WebAddress).starts_with("https://"));
 }
 
 // The rows as the report writes them read back: the last pair of each row, whatever its

@@ -9,10 +9,11 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "report/report.h"
+#include "ui/about_box_layout.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/shadow_label.h"
+#include "ui/qt/text.h"
 
 // Resources of a static library are registered only when something refers to them.
 static void InitAboutBoxResources() { Q_INIT_RESOURCE(about_box); }
@@ -80,6 +81,13 @@ QImage Picture(const char* name) {
   return image;
 }
 
+// Names the control after its place in the logic and puts it there.
+void Place(QWidget* widget, AboutControl control) {
+  const AboutControlPlace& place = PlaceOf(control);
+  widget->setObjectName(QLatin1String(place.name));
+  widget->setGeometry(place.box.left, place.box.top, place.box.width(), place.box.height());
+}
+
 bool IsClick(QEvent* event, const QWidget* control) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -94,61 +102,53 @@ AboutBox::AboutBox(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       opener_([](const QString& target) { QDesktopServices::openUrl(QUrl(target)); }) {
   InitAboutBoxResources();
+  const AboutTexts texts = AboutBoxTexts();
   setObjectName(QStringLiteral("aboutBox"));
-  setWindowTitle(QStringLiteral("About Tarnwick 1.0"));
-  setFixedSize(298, 287);
+  setWindowTitle(ToQString(texts.caption));
+  setFixedSize(AboutClientSize.width, AboutClientSize.height);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  setFont(AboutFont(11));
+  setFont(AboutFont(AboutFontHeight));
 
-  const QString address = QString::fromUtf8(ProjectWebAddress);
+  const QString address = ToQString(texts.webAddress);
 
   // Created bottom to top: a later control lies over an earlier one.
   image3_ = new PictureBox(Picture("check_mark"), PictureBox::Fit::OwnSize, this);
-  image3_->setObjectName(QStringLiteral("image3"));
-  image3_->setGeometry(128, 233, 48, 48);
+  Place(image3_, AboutControl::image3);
 
   panel1_ = new BevelPanel(this);
-  panel1_->setObjectName(QStringLiteral("Panel1"));
-  panel1_->setGeometry(9, 8, 281, 218);
+  Place(panel1_, AboutControl::Panel1);
 
-  creditLabel_ =
-      new QLabel(QStringLiteral("Tarnwick, freeware by The Tarnwick Project 2026"), panel1_);
-  creditLabel_->setObjectName(QStringLiteral("CreditLabel"));
-  creditLabel_->setGeometry(3, 34, 273, 13);
+  creditLabel_ = new QLabel(ToQString(texts.credit), panel1_);
+  Place(creditLabel_, AboutControl::CreditLabel);
   creditLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-  comments_ = WindowTextLabel(QString::fromUtf8(ProjectWebHost), panel1_);
-  comments_->setObjectName(QStringLiteral("Comments"));
-  comments_->setGeometry(3, 69, 273, 13);
+  comments_ = WindowTextLabel(ToQString(texts.webHost), panel1_);
+  Place(comments_, AboutControl::Comments);
   comments_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   comments_->setWordWrap(true);
   comments_->setProperty(HintProperty, address);
   comments_->setMouseTracking(true);
 
   image1_ = new PictureBox(Picture("maker"), PictureBox::Fit::OwnSize, panel1_);
-  image1_->setObjectName(QStringLiteral("Image1"));
-  image1_->setGeometry(71, 95, 145, 105);
+  Place(image1_, AboutControl::Image1);
   image1_->setProperty(HintProperty, address);
   image1_->setMouseTracking(true);
 
-  titleLabel_ = new ShadowLabel(QStringLiteral("Tarnwick 1.0"), panel1_);
-  titleLabel_->setObjectName(QStringLiteral("titleLabel"));
-  titleLabel_->setGeometry(3, 0, 273, 32);
+  titleLabel_ = new ShadowLabel(ToQString(texts.title), panel1_);
+  Place(titleLabel_, AboutControl::titleLabel);
   titleLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  titleLabel_->setFont(AboutFont(19, true));
+  titleLabel_->setFont(AboutFont(AboutTitleFontHeight, true));
 
-  descriptionLabel_ =
-      new SchemeLabel(QStringLiteral("Get special folders location and size"), panel1_);
-  descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
-  descriptionLabel_->setGeometry(3, 53, 273, 13);
+  descriptionLabel_ = new SchemeLabel(ToQString(texts.description), panel1_);
+  Place(descriptionLabel_, AboutControl::descriptionLabel);
   descriptionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-  // Decoration only: the pointer over the frame is over the picture beneath it.
   image4_ = new PictureBox(Picture("golden_frame"), PictureBox::Fit::Stretch, panel1_);
-  image4_->setObjectName(QStringLiteral("image4"));
-  image4_->setGeometry(59, 83, 168, 128);
-  image4_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Place(image4_, AboutControl::image4);
+  // Decoration only: the pointer over the frame is over the picture beneath it.
+  image4_->setAttribute(Qt::WA_TransparentForMouseEvents,
+                        !PlaceOf(AboutControl::image4).takesMouse);
 
   for (QWidget* control : {static_cast<QWidget*>(comments_), static_cast<QWidget*>(image1_),
                            static_cast<QWidget*>(image3_)}) {
@@ -219,14 +219,14 @@ void AboutBox::Image1Click() { openHint(image1_); }
 void AboutBox::image3MouseEnter() {
   if (image3Hovered_) return;
   image3Hovered_ = true;
-  image3_->move(image3_->pos() + QPoint(2, 2));
+  image3_->move(image3_->pos() + QPoint(CheckMarkHoverShift, CheckMarkHoverShift));
   image3_->setCursor(Qt::PointingHandCursor);
 }
 
 void AboutBox::image3MouseLeave() {
   if (!image3Hovered_) return;
   image3Hovered_ = false;
-  image3_->move(image3_->pos() - QPoint(2, 2));
+  image3_->move(image3_->pos() - QPoint(CheckMarkHoverShift, CheckMarkHoverShift));
   image3_->setCursor(Qt::ArrowCursor);
 }
 

@@ -3,9 +3,6 @@
 #include <windowsx.h>
 
 #include "platform/win32/win32_platform.h"
-#include "report/credit_line.h"
-#include "ui/win32/picture_resources.h"
-#include "ui/win32/shadow_label.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -14,30 +11,20 @@ namespace {
 constexpr wchar_t kClassName[] = L"TarnwickAboutBox";
 constexpr COLORREF kLinkHoverColour = RGB(0, 0, 255);
 constexpr COLORREF kLinkIdleColour = RGB(0, 0, 0);
-constexpr int kClientWidth = 298;
-constexpr int kClientHeight = 287;
-constexpr char kCreditText[] = "Tarnwick, freeware by The Tarnwick Project 2026";
-
-std::wstring Wide(const char* text) { return platform::win32::WideFromAnsi(text); }
 
 // A fixed dialog frame with a close box and nothing else in its title bar.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
-RECT Box(int left, int top, int width, int height) {
-  return RECT{left, top, left + width, top + height};
-}
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-// "MS Sans Serif" where the system has it; the font mapper picks its nearest face otherwise.
-HFONT AboutFont(int pixelHeight, bool bold) {
-  LOGFONTW font{};
-  font.lfHeight = -pixelHeight;
-  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  font.lfQuality = DEFAULT_QUALITY;
-  lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-  return CreateFontIndirectW(&font);
+int ScreenDpi() {
+  int dpi = 96;
+  if (HDC screen = GetDC(nullptr)) {
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi;
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
@@ -59,36 +46,24 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
     : instance_(instance),
       owner_(owner),
       platform_(platform),
+      dpi_(ScreenDpi()),
+      texts_(AboutBoxTexts()),
+      painter_(instance, texts_, [this](int pixels) { return scaled(pixels); }),
       commentsColour_(GetSysColor(COLOR_WINDOWTEXT)) {
-  if (HDC screen = GetDC(nullptr)) {
-    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-  }
   const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-  const std::string address = ProjectWebAddress;
-  control(AboutControl::image3) = {Box(128, 233, 48, 48), false, true, arrow, {}};
-  control(AboutControl::Panel1) = {Box(9, 8, 281, 218), false, true, arrow, {}};
-  control(AboutControl::CreditLabel) = {Box(3, 34, 273, 13), true, true, arrow, {}};
-  control(AboutControl::Comments) = {Box(3, 69, 273, 13), true, true, arrow, address};
-  control(AboutControl::Image1) = {Box(71, 95, 145, 105), true, true, arrow, address};
-  control(AboutControl::titleLabel) = {Box(3, 0, 273, 32), true, true, arrow, {}};
-  control(AboutControl::descriptionLabel) = {Box(3, 53, 273, 13), true, true, arrow, {}};
-  // Decoration only: the pointer over the frame is over the picture beneath it.
-  control(AboutControl::image4) = {Box(59, 83, 168, 128), true, false, arrow, {}};
-
-  font_.reset(AboutFont(scaled(11), false));
-  titleFont_.reset(AboutFont(scaled(19), true));
-  const HMODULE module = instance;
-  checkMark_ = PngPicture::FromResource(module, TARNWICK_PNG_CHECK_MARK);
-  makerPicture_ = PngPicture::FromResource(module, TARNWICK_PNG_MAKER);
-  goldenFrame_ = PngPicture::FromResource(module, TARNWICK_PNG_GOLDEN_FRAME);
+  for (int i = 0; i < AboutControlCount; ++i) {
+    const AboutControlPlace& place = AboutControlPlaces[i];
+    controls_[i] = {ToRect(place.box), place.inPanel, place.takesMouse, arrow, {}};
+  }
+  control(AboutControl::Comments).hint = texts_.webAddress;
+  control(AboutControl::Image1).hint = texts_.webAddress;
 
   RegisterWindowClass(instance, &AboutBox::WindowProc);
-  RECT frame{0, 0, scaled(kClientWidth), scaled(kClientHeight)};
+  RECT frame{0, 0, scaled(AboutClientSize.width), scaled(AboutClientSize.height)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  CreateWindowExW(kExStyle, kClassName, L"About Tarnwick 1.0", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance,
-                  this);
+  CreateWindowExW(kExStyle, kClassName, platform::win32::WideFromAnsi(texts_.caption).c_str(),
+                  kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                  frame.bottom - frame.top, owner, nullptr, instance, this);
 }
 
 AboutBox::~AboutBox() {
@@ -178,19 +153,7 @@ LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PaintContext scope(window());
-      RECT client;
-      GetClientRect(window(), &client);
-      // Drawn offscreen first: the controls overlap, and the window must not flicker through
-      // their layers.
-      OwnedMemoryDc buffer(CreateCompatibleDC(scope.dc()));
-      OwnedBitmap pixels(CreateCompatibleBitmap(scope.dc(), client.right, client.bottom));
-      if (!buffer || !pixels) {
-        paint(scope.dc());
-        return 0;
-      }
-      GdiSelection selected(buffer.get(), pixels.get());
-      paint(buffer.get());
-      BitBlt(scope.dc(), 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+      paint(scope.dc());
       return 0;
     }
     case WM_ERASEBKGND:
@@ -246,7 +209,7 @@ LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::optional<AboutControl> AboutBox::controlAt(POINT client) const {
   const RECT panel = controlBounds(AboutControl::Panel1);
-  for (int i = kAboutControlCount - 1; i >= 0; --i) {
+  for (int i = AboutControlCount - 1; i >= 0; --i) {
     const auto which = static_cast<AboutControl>(i);
     const Control& c = control(which);
     if (!c.takesMouse) continue;
@@ -343,7 +306,7 @@ void AboutBox::image3MouseEnter() {
   if (image3Hovered_) return;
   image3Hovered_ = true;
   invalidate(AboutControl::image3);
-  OffsetRect(&control(AboutControl::image3).bounds, 2, 2);
+  OffsetRect(&control(AboutControl::image3).bounds, CheckMarkHoverShift, CheckMarkHoverShift);
   control(AboutControl::image3).cursor = LoadCursorA(nullptr, IDC_HAND);
   invalidate(AboutControl::image3);
 }
@@ -352,7 +315,7 @@ void AboutBox::image3MouseLeave() {
   if (!image3Hovered_) return;
   image3Hovered_ = false;
   invalidate(AboutControl::image3);
-  OffsetRect(&control(AboutControl::image3).bounds, -2, -2);
+  OffsetRect(&control(AboutControl::image3).bounds, -CheckMarkHoverShift, -CheckMarkHoverShift);
   control(AboutControl::image3).cursor = LoadCursorA(nullptr, IDC_ARROW);
   invalidate(AboutControl::image3);
 }
@@ -373,66 +336,13 @@ void AboutBox::invalidate(AboutControl which) {
   InvalidateRect(window(), &box, FALSE);
 }
 
-void AboutBox::paint(HDC dc) {
+void AboutBox::paint(HDC dc) const {
   RECT client;
   GetClientRect(window(), &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (checkMark_) checkMark_->drawScaled(dc, controlBounds(AboutControl::image3));
-
-  const RECT panel = controlBounds(AboutControl::Panel1);
-  paintPanel(dc, panel);
-  // The panel's controls are cut to the panel.
-  OwnedRegion clip(CreateRectRgnIndirect(&panel));
-  SelectClipRgn(dc, clip.get());
-  constexpr UINT kLabel = DT_CENTER | DT_TOP | DT_EXPANDTABS;
-  const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
-  paintLabel(dc, AboutControl::CreditLabel, Wide(kCreditText), font_.get(), windowText, kLabel);
-  paintLabel(dc, AboutControl::Comments, Wide(ProjectWebHost), font_.get(), commentsColour_,
-             kLabel | DT_WORDBREAK);
-  if (makerPicture_) makerPicture_->drawCut(dc, controlBounds(AboutControl::Image1));
-  paintTitle(dc);
-  paintLabel(dc, AboutControl::descriptionLabel, L"Get special folders location and size",
-             font_.get(), RGB(0, 0, 0), kLabel);
-  if (goldenFrame_) goldenFrame_->drawScaled(dc, controlBounds(AboutControl::image4));
-  SelectClipRgn(dc, nullptr);
-}
-
-void AboutBox::paintPanel(HDC dc, const RECT& box) {
-  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-  // A lowered bevel outside a raised one, each two rings of one pixel.
-  const auto ring = [dc](RECT r, COLORREF topLeft, COLORREF bottomRight) {
-    const auto line = [dc](int left, int top, int right, int bottom, COLORREF colour) {
-      const RECT r{left, top, right, bottom};
-      SetBkColor(dc, colour);
-      ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    };
-    line(r.left, r.top, r.right - 1, r.top + 1, topLeft);
-    line(r.left, r.top, r.left + 1, r.bottom - 1, topLeft);
-    line(r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
-    line(r.right - 1, r.top, r.right, r.bottom, bottomRight);
-  };
-  const int width = scaled(2);
-  RECT r = box;
-  for (int i = 0; i < width; ++i, InflateRect(&r, -1, -1)) ring(r, shadow, highlight);
-  for (int i = 0; i < width; ++i, InflateRect(&r, -1, -1)) ring(r, highlight, shadow);
-}
-
-void AboutBox::paintLabel(HDC dc, AboutControl which, const std::wstring& text, HFONT font,
-                          COLORREF colour, UINT format) {
-  RECT box = controlBounds(which);
-  GdiSelection selected(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
-}
-
-void AboutBox::paintTitle(HDC dc) {
-  const RECT box = controlBounds(AboutControl::titleLabel);
-  // The title's kind and shadow keep their defaults: white text over a soft black shadow.
-  PaintShadowLabel(dc, box, L"Tarnwick 1.0", titleFont_.get(), LabelShadow{}, LabelKind{},
-                   RGB(0, 0, 0));
+  std::array<RECT, AboutControlCount> boxes;
+  for (int i = 0; i < AboutControlCount; ++i)
+    boxes[i] = controlBounds(static_cast<AboutControl>(i));
+  painter_.paint(dc, client, boxes, commentsColour_);
 }
 
 }  // namespace tarnwick::ui::win32

@@ -1,7 +1,8 @@
 // The About window: names the program and its version, says what it does, credits its maker and
 // links to the project's web site. Created once, hidden, at start-up and shown modally on
-// "About...". Its controls are drawn by the window itself, in their stacking order, so that the
-// pictures blend over whatever lies beneath them.
+// "About...". Its controls are no windows of their own but places the window draws
+// (AboutBoxPainter) and routes the pointer to, so that the pictures blend over whatever lies
+// beneath them.
 #pragma once
 
 #include <windows.h>
@@ -11,23 +12,11 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "ui/about_box_layout.h"
+#include "ui/win32/about_box_painter.h"
 #include "ui/win32/handles.h"
-#include "ui/win32/png_picture.h"
 
 namespace tarnwick::ui::win32 {
-
-// The controls, in their stacking order from bottom to top.
-enum class AboutControl {
-  image3,
-  Panel1,
-  CreditLabel,
-  Comments,
-  Image1,
-  titleLabel,
-  descriptionLabel,
-  image4,
-};
-inline constexpr int kAboutControlCount = 8;
 
 class AboutBox {
  public:
@@ -83,12 +72,7 @@ class AboutBox {
   void openHint(AboutControl control);
   std::optional<AboutControl> controlAt(POINT client) const;
   void invalidate(AboutControl control);
-
-  void paint(HDC dc);
-  void paintPanel(HDC dc, const RECT& box);
-  void paintLabel(HDC dc, AboutControl control, const std::wstring& text, HFONT font,
-                  COLORREF colour, UINT format);
-  void paintTitle(HDC dc);
+  void paint(HDC dc) const;
 
   // Pixels at 96 dpi in pixels of the screen: the one place that scales.
   int scaled(int pixels) const;
@@ -99,14 +83,11 @@ class AboutBox {
   HINSTANCE instance_;
   HWND owner_;
   platform::Platform& platform_;
-  int dpi_ = 96;
+  int dpi_;
   OwnedWindow window_;
-  std::array<Control, kAboutControlCount> controls_{};
-  OwnedFont font_;
-  OwnedFont titleFont_;
-  std::optional<PngPicture> checkMark_;
-  std::optional<PngPicture> makerPicture_;
-  std::optional<PngPicture> goldenFrame_;
+  const AboutTexts texts_;
+  std::array<Control, AboutControlCount> controls_{};
+  AboutBoxPainter painter_;
   COLORREF commentsColour_;
   std::optional<AboutControl> hovered_;
   std::optional<AboutControl> pressed_;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "report/report.h"
 #include "tests/ui/qt/window_fixture.h"
+#include "ui/about_box_layout.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -100,7 +100,7 @@ class AboutBoxTest : public ::testing::Test {
 };
 
 TEST_F(AboutBoxTest, IsAFixedDialogOfItsSizeWithOnlyACloseBox) {
-  EXPECT_EQ(box_->windowTitle(), QStringLiteral("About Tarnwick 1.0"));
+  EXPECT_EQ(box_->windowTitle(), QString::fromStdString(AboutBoxTexts().caption));
   EXPECT_EQ(box_->size(), QSize(298, 287));
   EXPECT_EQ(box_->minimumSize(), box_->maximumSize());
   const Qt::WindowFlags flags = box_->windowFlags();
@@ -141,14 +141,17 @@ TEST_F(AboutBoxTest, ControlsLieInTheirBoxesInStackingOrder) {
 }
 
 TEST_F(AboutBoxTest, TextsAreTheirsAndFitTheirBoxes) {
-  auto* comments = static_cast<QLabel*>(control("Comments"));
-  EXPECT_EQ(comments->text(), QString::fromUtf8(ProjectWebHost));
-  EXPECT_EQ(AboutBox::HintOf(comments), QString::fromUtf8(ProjectWebAddress));
-  EXPECT_EQ(AboutBox::HintOf(control("Image1")), QString::fromUtf8(ProjectWebAddress));
-  EXPECT_TRUE(comments->toolTip().isEmpty()) << "the window shows no hints";
-  EXPECT_EQ(static_cast<QLabel*>(control("titleLabel"))->text(), QStringLiteral("Tarnwick 1.0"));
-  EXPECT_EQ(static_cast<QLabel*>(control("descriptionLabel"))->text(),
-            QStringLiteral("Get special folders location and size"));
+  const AboutTexts texts = AboutBoxTexts();
+  const auto text = [this](const char* name) {
+    return static_cast<QLabel*>(control(name))->text().toStdString();
+  };
+  EXPECT_EQ(text("Comments"), texts.webHost);
+  EXPECT_EQ(AboutBox::HintOf(control("Comments")).toStdString(), texts.webAddress);
+  EXPECT_EQ(AboutBox::HintOf(control("Image1")).toStdString(), texts.webAddress);
+  EXPECT_TRUE(control("Comments")->toolTip().isEmpty()) << "the window shows no hints";
+  EXPECT_EQ(text("CreditLabel"), texts.credit);
+  EXPECT_EQ(text("titleLabel"), texts.title);
+  EXPECT_EQ(text("descriptionLabel"), texts.description);
   for (const char* name : {"CreditLabel", "Comments", "titleLabel", "descriptionLabel"}) {
     SCOPED_TRACE(name);
     auto* label = static_cast<QLabel*>(control(name));
@@ -203,7 +206,7 @@ TEST_F(AboutBoxTest, LinksOpenTheFullAddressAlsoThroughTheFrame) {
   }
   clickAt(at("Image1", image1->rect().center()));
   clickAt(at("Comments", control("Comments")->rect().center()));
-  const QString address = QString::fromUtf8(ProjectWebAddress);
+  const QString address = QString::fromStdString(AboutBoxTexts().webAddress);
   EXPECT_EQ(opened_, (std::vector<QString>{address, address}));
 
   // On the frame's border outside the picture's box the pointer is over the panel.

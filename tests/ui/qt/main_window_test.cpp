@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "core/size_text.h"
+#include "tarnwick/identity.h"
 #include "tests/ui/qt/window_fixture.h"
 
 namespace tarnwick::ui::testing {
@@ -15,7 +16,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST_F(WindowTest, StartsWithTheCatalogueUntickedAnEmptyStatusAndGetDataFocused) {
-  EXPECT_EQ(window().windowTitle(), "Tarnwick 1.0");
+  // The program's name and version, "Tarnwick 1.0".
+  EXPECT_EQ(window().windowTitle().toStdString(),
+            std::string(identity::ProgramName) + " " + identity::Version);
   EXPECT_FALSE(window().windowIcon().isNull());
   ASSERT_EQ(list()->model()->rowCount(), 29);
   for (int row = 0; row < 29; ++row) {

@@ -48,9 +48,9 @@ class AboutBoxTest : public ::testing::Test {
 };
 
 TEST_F(AboutBoxTest, FrameAndControlsAtTheirPlaces) {
-  wchar_t caption[64] = {};
-  GetWindowTextW(about_.window(), caption, 64);
-  EXPECT_STREQ(caption, L"About Tarnwick 1.0");
+  char caption[64] = {};
+  GetWindowTextA(about_.window(), caption, sizeof caption);
+  EXPECT_EQ(caption, AboutBoxTexts().caption);
   EXPECT_FALSE(IsWindowVisible(about_.window())) << "created hidden";
   EXPECT_EQ(GetWindow(about_.window(), GW_OWNER), owner_.get());
   const LONG style = GetWindowLongW(about_.window(), GWL_STYLE);
@@ -81,8 +81,8 @@ TEST_F(AboutBoxTest, FrameAndControlsAtTheirPlaces) {
     EXPECT_TRUE(EqualRect(&r, &c.bounds))
         << r.left << "," << r.top << "," << r.right << "," << r.bottom;
   }
-  EXPECT_EQ(about_.hintOf(AboutControl::Comments), "https://tarnwick.example/");
-  EXPECT_EQ(about_.hintOf(AboutControl::Image1), "https://tarnwick.example/");
+  EXPECT_EQ(about_.hintOf(AboutControl::Comments), AboutBoxTexts().webAddress);
+  EXPECT_EQ(about_.hintOf(AboutControl::Image1), AboutBoxTexts().webAddress);
 }
 
 TEST_F(AboutBoxTest, ModalUntilTheCheckMarkIsClicked) {
@@ -202,7 +202,7 @@ TEST_F(AboutBoxTest, LinksOpenTheFullAddressWithTheShell) {
   ASSERT_EQ(fake_.shellRequests.size(), 2u);
   for (const platform::ShellRequest& request : fake_.shellRequests) {
     EXPECT_EQ(request.verb, "Open");
-    EXPECT_EQ(request.file, "https://tarnwick.example/");
+    EXPECT_EQ(request.file, AboutBoxTexts().webAddress);
     EXPECT_EQ(request.show, platform::ShowCommand::Normal);
   }
   EXPECT_EQ(borderCursor, LoadCursorA(nullptr, IDC_ARROW));

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tarnwick/identity.h"
 #include "tests/ui/win32/window_test.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/main_window_layout.h"
@@ -104,7 +105,8 @@ class ProgramTest : public ::testing::Test {
 };
 
 // The icon with its sizes, every toolbar picture, the manifest and the version, read from the
-// file as Explorer reads them.
+// file as Explorer reads them: the version resource names the program, its version and its maker
+// as the build's identity does.
 TEST_F(ProgramTest, CarriesItsIconPicturesManifestAndVersion) {
   for (const fs::path& program :
        {exe, ProgramFolder().parent_path().parent_path() / "cli" / "tarnwick-cli.exe"}) {
@@ -142,12 +144,32 @@ TEST_F(ProgramTest, CarriesItsIconPicturesManifestAndVersion) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(version.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    char* product = nullptr;
-    ASSERT_TRUE(VerQueryValueA(version.data(), "\\StringFileInfo\\040904B0\\ProductName",
-                               reinterpret_cast<void**>(&product), &length));
-    EXPECT_STREQ(product, "Tarnwick");
+    const int* numbers = identity::VersionNumbers;
+    for (DWORD fixedVersion : {fixed->dwFileVersionMS, fixed->dwProductVersionMS}) {
+      EXPECT_EQ(fixedVersion, DWORD(numbers[0]) << 16 | DWORD(numbers[1]));
+    }
+    for (DWORD fixedVersion : {fixed->dwFileVersionLS, fixed->dwProductVersionLS}) {
+      EXPECT_EQ(fixedVersion, DWORD(numbers[2]) << 16 | DWORD(numbers[3]));
+    }
+    const std::string dotted = std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." +
+                               std::to_string(numbers[2]) + "." + std::to_string(numbers[3]);
+    const struct {
+      const char* name;
+      std::string value;
+    } strings[] = {
+        {"ProductName", identity::ProgramName},
+        {"CompanyName", identity::Maker},
+        {"ProductVersion", dotted},
+        {"FileVersion", dotted},
+    };
+    for (const auto& expected : strings) {
+      SCOPED_TRACE(expected.name);
+      char* value = nullptr;
+      const std::string key = std::string("\\StringFileInfo\\040904B0\\") + expected.name;
+      ASSERT_TRUE(
+          VerQueryValueA(version.data(), key.c_str(), reinterpret_cast<void**>(&value), &length));
+      EXPECT_EQ(std::string(value), expected.value);
+    }
   }
 }
 
@@ -182,7 +204,7 @@ TEST_F(ProgramTest, OpensCentredWithItsCaptionSizeRowsAndFocusThenEachWayOfClosi
     ASSERT_NE(program.window(), nullptr);
     char caption[64] = {};
     GetWindowTextA(program.window(), caption, sizeof caption);
-    EXPECT_STREQ(caption, "Tarnwick 1.0");
+    EXPECT_EQ(caption, std::string(identity::ProgramName) + " " + identity::Version);
     RECT client{};
     GetClientRect(program.window(), &client);
     EXPECT_EQ(client.right, 534);

@@ -1,0 +1,114 @@
+#include "ui/win32/about_box_painter.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/win32/win32_platform.h"
+#include "ui/win32/picture_resources.h"
+#include "ui/win32/shadow_label.h"
+
+namespace tarnwick::ui::win32 {
+
+namespace {
+
+std::wstring Wide(const std::string& text) { return platform::win32::WideFromAnsi(text); }
+
+// "MS Sans Serif" where the system has it; the font mapper picks its nearest face otherwise.
+HFONT AboutFont(int pixelHeight, bool bold) {
+  LOGFONTW font{};
+  font.lfHeight = -pixelHeight;
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfQuality = DEFAULT_QUALITY;
+  lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+void PaintLabel(HDC dc, const RECT& box, const std::string& text, HFONT font, COLORREF colour,
+                UINT format) {
+  const std::wstring wide = Wide(text);
+  RECT bounds = box;
+  GdiSelection selected(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds, format);
+}
+
+}  // namespace
+
+AboutBoxPainter::AboutBoxPainter(HMODULE module, AboutTexts texts,
+                                 const std::function<int(int)>& scaled)
+    : texts_(std::move(texts)),
+      bevelWidth_(scaled(2)),
+      font_(AboutFont(scaled(AboutFontHeight), false)),
+      titleFont_(AboutFont(scaled(AboutTitleFontHeight), true)),
+      checkMark_(PngPicture::FromResource(module, TARNWICK_PNG_CHECK_MARK)),
+      makerPicture_(PngPicture::FromResource(module, TARNWICK_PNG_MAKER)),
+      goldenFrame_(PngPicture::FromResource(module, TARNWICK_PNG_GOLDEN_FRAME)) {}
+
+void AboutBoxPainter::paint(HDC dc, const RECT& client,
+                            const std::array<RECT, AboutControlCount>& boxes,
+                            COLORREF commentsColour) const {
+  OwnedMemoryDc buffer(CreateCompatibleDC(dc));
+  OwnedBitmap pixels(CreateCompatibleBitmap(dc, client.right, client.bottom));
+  if (!buffer || !pixels) {
+    paintLayers(dc, client, boxes, commentsColour);
+    return;
+  }
+  GdiSelection selected(buffer.get(), pixels.get());
+  paintLayers(buffer.get(), client, boxes, commentsColour);
+  BitBlt(dc, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+}
+
+void AboutBoxPainter::paintLayers(HDC dc, const RECT& client,
+                                  const std::array<RECT, AboutControlCount>& boxes,
+                                  COLORREF commentsColour) const {
+  const auto box = [&boxes](AboutControl control) -> const RECT& {
+    return boxes[static_cast<int>(control)];
+  };
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  if (checkMark_) checkMark_->drawScaled(dc, box(AboutControl::image3));
+
+  const RECT& panel = box(AboutControl::Panel1);
+  paintPanel(dc, panel);
+  // The panel's controls are cut to the panel.
+  OwnedRegion clip(CreateRectRgnIndirect(&panel));
+  SelectClipRgn(dc, clip.get());
+  constexpr UINT kLabel = DT_CENTER | DT_TOP | DT_EXPANDTABS;
+  PaintLabel(dc, box(AboutControl::CreditLabel), texts_.credit, font_.get(),
+             GetSysColor(COLOR_WINDOWTEXT), kLabel);
+  PaintLabel(dc, box(AboutControl::Comments), texts_.webHost, font_.get(), commentsColour,
+             kLabel | DT_WORDBREAK);
+  if (makerPicture_) makerPicture_->drawCut(dc, box(AboutControl::Image1));
+  // The title's kind and shadow keep their defaults: white text over a soft black shadow.
+  PaintShadowLabel(dc, box(AboutControl::titleLabel), Wide(texts_.title), titleFont_.get(),
+                   LabelShadow{}, LabelKind{}, RGB(0, 0, 0));
+  PaintLabel(dc, box(AboutControl::descriptionLabel), texts_.description, font_.get(), RGB(0, 0, 0),
+             kLabel);
+  if (goldenFrame_) goldenFrame_->drawScaled(dc, box(AboutControl::image4));
+  SelectClipRgn(dc, nullptr);
+}
+
+void AboutBoxPainter::paintPanel(HDC dc, const RECT& box) const {
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  // A lowered bevel outside a raised one, each two rings of one pixel.
+  const auto ring = [dc](RECT r, COLORREF topLeft, COLORREF bottomRight) {
+    const auto line = [dc](int left, int top, int right, int bottom, COLORREF colour) {
+      const RECT r{left, top, right, bottom};
+      SetBkColor(dc, colour);
+      ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    };
+    line(r.left, r.top, r.right - 1, r.top + 1, topLeft);
+    line(r.left, r.top, r.left + 1, r.bottom - 1, topLeft);
+    line(r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
+    line(r.right - 1, r.top, r.right, r.bottom, bottomRight);
+  };
+  RECT r = box;
+  for (int i = 0; i < bevelWidth_; ++i, InflateRect(&r, -1, -1)) ring(r, shadow, highlight);
+  for (int i = 0; i < bevelWidth_; ++i, InflateRect(&r, -1, -1)) ring(r, highlight, shadow);
+}
+
+}  // namespace tarnwick::ui::win32
