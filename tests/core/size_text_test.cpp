@@ -68,6 +68,22 @@ TEST(SizeToText, RoundsHalfUpAfterEighteenSignificantDigits) {
   }
 }
 
+// Folders of sparse files reach past 2^63 bytes: such a count is a size, never a negative one.
+TEST(SizeToText, WritesCountsPastTwoToTheSixtyThird) {
+  const struct {
+    std::uint64_t count;
+    const char* text;
+  } cases[] = {
+      {1ull << 63, "8589934592 GB"},
+      {(1ull << 63) + (1ull << 29), "8589934592.5 GB"},
+      {std::numeric_limits<std::uint64_t>::max(), "17179869184 GB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(SizeToText(c.count), c.text);
+  }
+}
+
 // Every text written with any of these separators reads back to within the rounding it says, and
 // a text in bytes exactly.
 TEST(ReadSizeText, ReadsBackWhatSizeToTextWroteInItsSeparator) {
