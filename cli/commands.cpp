@@ -179,9 +179,11 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
       folder.size = SizeToText(folder.bytes, separator);
       folder.files = rowMeasure.files;
       folder.directories = rowMeasure.directories;
+      folder.onlineOnlyBytes = rowMeasure.onlineOnly;
       json.totalBytes = SaturatingSum(json.totalBytes, folder.bytes);
       json.totalFiles += folder.files;
       json.totalDirectories += folder.directories;
+      json.totalOnlineOnlyBytes = SaturatingSum(json.totalOnlineOnlyBytes, rowMeasure.onlineOnly);
     }
     json.folders.push_back(std::move(folder));
   };
@@ -455,9 +457,11 @@ int RunSize(Context& context, const Arguments& arguments) {
       folder.size = text;
       folder.files = measured.files;
       folder.directories = measured.directories;
+      folder.onlineOnlyBytes = measured.onlineOnly;
       json.totalBytes = SaturatingSum(json.totalBytes, size);
       json.totalFiles += measured.files;
       json.totalDirectories += measured.directories;
+      json.totalOnlineOnlyBytes = SaturatingSum(json.totalOnlineOnlyBytes, measured.onlineOnly);
     } else {
       context.out << (bytes ? std::to_string(size) : text) << '\t';
       if (measure.counts) context.out << measured.files << '\t' << measured.directories << '\t';

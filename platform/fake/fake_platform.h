@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace tarnwick::platform {
 struct FakeNode {
   std::map<std::string, FakeNode> children;  // directories
   std::map<std::string, std::uint64_t> files;
+  // Names among `files` whose data lie with a cloud provider: listed, taking no space here.
+  std::set<std::string> onlineOnly;
   bool unreadable = false;
   bool vanishes = false;  // listed by its parent, but gone when opened
   // A path in the tree whose directory this one shows, as a bind mount does: the same listing
