@@ -28,7 +28,7 @@ int WindowDpi(HWND window) {
   return dpi != 0 ? static_cast<int>(dpi) : ScreenDpi();
 }
 
-OwnedFont MakeStatusFont(int dpi) {
+OwnedFont MakeStatusFont(int dpi, bool bold) {
   using ForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
   static const auto forDpi = UserFunction<ForDpiFunction>("SystemParametersInfoForDpi");
   // The wide structure: the call for a resolution exists only in that form.
@@ -37,8 +37,9 @@ OwnedFont MakeStatusFont(int dpi) {
   const bool read =
       forDpi ? forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, UINT(dpi)) != 0
              : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != 0;
-  // Without it the status bar keeps the font it chose itself.
-  return OwnedFont(read ? CreateFontIndirectW(&metrics.lfStatusFont) : nullptr);
+  if (!read) return OwnedFont(nullptr);
+  if (bold) metrics.lfStatusFont.lfWeight = FW_BOLD;
+  return OwnedFont(CreateFontIndirectW(&metrics.lfStatusFont));
 }
 
 WindowFont MakeWindowFont(int dpi) {

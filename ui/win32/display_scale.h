@@ -19,8 +19,9 @@ int WindowDpi(HWND window);
 
 // Tahoma 8 pt (11 pixels at 96 dots per inch) at the given dots per inch.
 WindowFont MakeWindowFont(int dpi);
-// The system's status-line font at the given dots per inch; null when the system does not say.
-OwnedFont MakeStatusFont(int dpi);
+// The system's status-line font at the given dots per inch, plain or bold; null when the system
+// does not say.
+OwnedFont MakeStatusFont(int dpi, bool bold = false);
 
 // Sizes of the design, written at 96 dots per inch with a text height of 13, grow with the
 // text height of the window's font.
