@@ -203,6 +203,8 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
   if (context.platform.fileKind(path) == platform::FileKind::Directory)
     return UsageError(context, "survey",
                       name + " is a directory, not a report or a survey document");
+  if (context.platform.isOnlineOnly(path))
+    return UsageError(context, "survey", name + " is online only; it is not downloaded to compare");
   const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   if (read.error != 0)
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
@@ -261,6 +263,8 @@ std::optional<std::string> RefusedReportTarget(platform::Platform& platform,
     case platform::FileKind::File:
       break;
   }
+  if (platform.isOnlineOnly(path))
+    return path + " is online only; it is not downloaded to tell whether it is a report";
   if (IsReportFile(platform, path)) return std::nullopt;
   return path + " is not a Tarnwick report; only a report is replaced";
 }

@@ -267,6 +267,9 @@ class Platform {
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;
+  // True when the file's data lie with a cloud provider, not on this disk: reading it would
+  // download it, so the program reads it not at all. Asked of the file's attributes alone.
+  virtual bool isOnlineOnly(const std::string&) { return false; }
 
   // Starts the shell action and returns without waiting for it.
   virtual ShellResult shellExecute(const ShellRequest& request) = 0;

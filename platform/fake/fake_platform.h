@@ -53,6 +53,7 @@ class FakePlatform : public Platform {
   LocalTime now{2011, 1, 15, 15, 42, 7, 0};
   std::string modulePath = "C:\\Tools\\Tarnwick.exe";
   std::vector<ShellRequest> shellRequests;  // every shell action asked for
+  std::set<std::string> onlineOnlyFiles;    // files of the real system to take as online only
   ShellResult shellAnswer{true, 42, 0};
 
   // Directories that exist; a tree in `tree` counts too.
@@ -109,6 +110,7 @@ class FakePlatform : public Platform {
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
     return fallback->readFile(path, limit);
   }
+  bool isOnlineOnly(const std::string& path) override { return onlineOnlyFiles.contains(path); }
   ShellResult shellExecute(const ShellRequest& request) override;
 
  private:

@@ -141,6 +141,11 @@ ReportLockResult Win32Platform::lockReport(const std::string& path, int waitMill
   }
 }
 
+bool Win32Platform::isOnlineOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && win32::KindOfListed(attributes, 0).onlineOnly;
+}
+
 FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limit) {
   FileReadResult result;
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
