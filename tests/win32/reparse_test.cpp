@@ -42,6 +42,7 @@ TEST(ListedRecord, OnlyNameSurrogatesAreKeptOutAndOnlyRecalledDataIsOnlineOnly) 
   } cases[] = {
       {"plain directory", kDirectory, 0, {EntryKind::Directory, false}},
       {"plain file", FILE_ATTRIBUTE_ARCHIVE, 0, {EntryKind::File, false}},
+      // A junction and a volume mounted on a folder share one tag.
       {"junction", kDirectory | kReparse, IO_REPARSE_TAG_MOUNT_POINT, {EntryKind::File, false}},
       {"mount point", kDirectory | kReparse, IO_REPARSE_TAG_MOUNT_POINT, {EntryKind::File, false}},
       {"directory symbolic link",
