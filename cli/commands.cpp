@@ -179,9 +179,11 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
       folder.size = SizeToText(folder.bytes, separator);
       folder.files = rowMeasure.files;
       folder.directories = rowMeasure.directories;
+      folder.onlineOnlyBytes = rowMeasure.onlineOnly;
       json.totalBytes = SaturatingSum(json.totalBytes, folder.bytes);
       json.totalFiles += folder.files;
       json.totalDirectories += folder.directories;
+      json.totalOnlineOnlyBytes = SaturatingSum(json.totalOnlineOnlyBytes, rowMeasure.onlineOnly);
     }
     json.folders.push_back(std::move(folder));
   };
@@ -201,6 +203,8 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
   if (context.platform.fileKind(path) == platform::FileKind::Directory)
     return UsageError(context, "survey",
                       name + " is a directory, not a report or a survey document");
+  if (context.platform.isOnlineOnly(path))
+    return UsageError(context, "survey", name + " is online only; it is not downloaded to compare");
   const platform::FileReadResult read = context.platform.readFile(path, kLimit);
   if (read.error != 0)
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
@@ -259,6 +263,8 @@ std::optional<std::string> RefusedReportTarget(platform::Platform& platform,
     case platform::FileKind::File:
       break;
   }
+  if (platform.isOnlineOnly(path))
+    return path + " is online only; it is not downloaded to tell whether it is a report";
   if (IsReportFile(platform, path)) return std::nullopt;
   return path + " is not a Tarnwick report; only a report is replaced";
 }
@@ -455,9 +461,11 @@ int RunSize(Context& context, const Arguments& arguments) {
       folder.size = text;
       folder.files = measured.files;
       folder.directories = measured.directories;
+      folder.onlineOnlyBytes = measured.onlineOnly;
       json.totalBytes = SaturatingSum(json.totalBytes, size);
       json.totalFiles += measured.files;
       json.totalDirectories += measured.directories;
+      json.totalOnlineOnlyBytes = SaturatingSum(json.totalOnlineOnlyBytes, measured.onlineOnly);
     } else {
       context.out << (bytes ? std::to_string(size) : text) << '\t';
       if (measure.counts) context.out << measured.files << '\t' << measured.directories << '\t';

@@ -45,13 +45,15 @@ void WriteChange(std::ostream& out, const FolderChange& change) {
 // The members every folder or directory has after its location or path.
 void WriteMeasure(std::ostream& out, const JsonFolder& folder) {
   out << ", \"bytes\": " << folder.bytes << ", \"size\": " << JsonString(folder.size)
-      << ", \"files\": " << folder.files << ", \"directories\": " << folder.directories;
+      << ", \"files\": " << folder.files << ", \"directories\": " << folder.directories
+      << ", \"online_only_bytes\": " << folder.onlineOnlyBytes;
 }
 
 void WriteSummary(std::ostream& out, const JsonDocument& document) {
   out << "  \"total\": {\"bytes\": " << document.totalBytes
       << ", \"size\": " << JsonString(document.totalSize) << ", \"files\": " << document.totalFiles
-      << ", \"directories\": " << document.totalDirectories;
+      << ", \"directories\": " << document.totalDirectories
+      << ", \"online_only_bytes\": " << document.totalOnlineOnlyBytes;
   if (document.compareFile) {
     out << ", ";
     WriteChange(out, document.totalChange);
@@ -106,7 +108,8 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
       out << JsonString(*folder.location);
       WriteMeasure(out, folder);
     } else {
-      out << "null, \"bytes\": null, \"size\": null, \"files\": null, \"directories\": null";
+      out << "null, \"bytes\": null, \"size\": null, \"files\": null, \"directories\": null, "
+             "\"online_only_bytes\": null";
     }
     if (document.compareFile) {
       out << ", ";

@@ -24,6 +24,7 @@ struct JsonFolder {
   std::string size;
   std::uint64_t files = 0;
   std::uint64_t directories = 0;
+  std::uint64_t onlineOnlyBytes = 0;   // logical length of the online-only files among them
   std::optional<FolderChange> change;  // with --compare, where there is one
 };
 
@@ -33,6 +34,7 @@ struct JsonDocument {
   std::string totalSize;
   std::uint64_t totalFiles = 0;
   std::uint64_t totalDirectories = 0;
+  std::uint64_t totalOnlineOnlyBytes = 0;
   WalkReport report;
   bool diskUsage = false;
   bool countLinksOnce = false;

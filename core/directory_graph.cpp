@@ -20,11 +20,13 @@ void DirectoryGraph::Node::add(const FolderMeasure& measure) {
   AddSaturating(allocated, measure.allocated);
   files.fetch_add(measure.files, std::memory_order_relaxed);
   directories.fetch_add(measure.directories, std::memory_order_relaxed);
+  AddSaturating(onlineOnly, measure.onlineOnly);
 }
 
 FolderMeasure DirectoryGraph::Node::own() const {
   return {bytes.load(std::memory_order_relaxed), allocated.load(std::memory_order_relaxed),
-          files.load(std::memory_order_relaxed), directories.load(std::memory_order_relaxed)};
+          files.load(std::memory_order_relaxed), directories.load(std::memory_order_relaxed),
+          onlineOnly.load(std::memory_order_relaxed)};
 }
 
 DirectoryGraph::Claim DirectoryGraph::claim(const platform::DirectoryIdentity& identity,

@@ -39,6 +39,7 @@ class DirectoryGraph {
     std::atomic<std::uint64_t> allocated{0};
     std::atomic<std::uint64_t> files{0};
     std::atomic<std::uint64_t> directories{0};
+    std::atomic<std::uint64_t> onlineOnly{0};
     // One per subdirectory entry that opened, in no order; the same node twice when two entries
     // lead to one directory (bind mounts), as a walk would enter it twice.
     std::vector<Node*> children;

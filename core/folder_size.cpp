@@ -24,6 +24,7 @@ FolderMeasure& FolderMeasure::operator+=(const FolderMeasure& other) {
   allocated = SaturatingSum(allocated, other.allocated);
   files += other.files;
   directories += other.directories;
+  onlineOnly = SaturatingSum(onlineOnly, other.onlineOnly);
   return *this;
 }
 

@@ -48,6 +48,9 @@ struct FolderMeasure {
   std::uint64_t allocated = 0;    // the space the same entries take on disk
   std::uint64_t files = 0;        // entries that are not directories
   std::uint64_t directories = 0;  // directories beneath the folder, the folder itself not counted
+  // The logical lengths of the online-only files among them: data held by a cloud provider, on
+  // no disk here.
+  std::uint64_t onlineOnly = 0;
   FolderMeasure& operator+=(const FolderMeasure& other);
   friend bool operator==(const FolderMeasure&, const FolderMeasure&) = default;
 };

@@ -606,7 +606,7 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     ++measured;
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (options_.links && entry.links != 1 && !options_.links->firstSight(entry.file)) continue;
-    own += FolderMeasure{entry.size, entry.allocated, 1, 0};
+    own += FolderMeasure{entry.size, entry.allocated, 1, 0, entry.onlineOnly ? entry.size : 0};
   }
   if (!worker.found.empty()) worker.foundIn = listing;
   if (DirectoryGraph::Node* graphNode = listing->node->graphNode)

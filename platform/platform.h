@@ -47,7 +47,8 @@ using FileIdentity = DirectoryIdentity;
 // whose listing carries sizes sets them while reading. `links` is the number of names the file
 // has (0 where the listing does not say) and `file` says which file it is.
 // A link is never a Directory: it is a File with the link's own length, and is not walked.
-// Unknown is a kind the listing did not say; `fillSizes` settles it.
+// Unknown is a kind the listing did not say; `fillSizes` settles it. An `onlineOnly` file's data
+// lie with a cloud provider, not on this disk: reading it would download it, so nothing opens it.
 struct DirectoryEntry {
   std::string name;
   EntryKind kind = EntryKind::Unknown;
@@ -56,6 +57,7 @@ struct DirectoryEntry {
   std::uint64_t allocated = 0;
   std::uint32_t links = 0;
   FileIdentity file;
+  bool onlineOnly = false;
 };
 
 enum class OpenStatus {
@@ -265,6 +267,9 @@ class Platform {
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;
+  // True when the file's data lie with a cloud provider, not on this disk: reading it would
+  // download it, so the program reads it not at all. Asked of the file's attributes alone.
+  virtual bool isOnlineOnly(const std::string&) { return false; }
 
   // Starts the shell action and returns without waiting for it.
   virtual ShellResult shellExecute(const ShellRequest& request) = 0;

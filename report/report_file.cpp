@@ -125,7 +125,7 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
 }
 
 bool IsReportFile(platform::Platform& platform, const std::string& path) {
-  if (platform.fileKind(path) != FileKind::File) return false;
+  if (platform.fileKind(path) != FileKind::File || platform.isOnlineOnly(path)) return false;
   const platform::FileReadResult read = platform.readFile(path, kReportLimit);
   return read.error == 0 && !read.tooLong && ReadReportText(platform, read.bytes).has_value();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace tarnwick::platform {
 struct FakeNode {
   std::map<std::string, FakeNode> children;  // directories
   std::map<std::string, std::uint64_t> files;
+  // Names among `files` whose data lie with a cloud provider: listed, taking no space here.
+  std::set<std::string> onlineOnly;
   bool unreadable = false;
   bool vanishes = false;  // listed by its parent, but gone when opened
   // A path in the tree whose directory this one shows, as a bind mount does: the same listing
@@ -50,6 +53,7 @@ class FakePlatform : public Platform {
   LocalTime now{2011, 1, 15, 15, 42, 7, 0};
   std::string modulePath = "C:\\Tools\\Tarnwick.exe";
   std::vector<ShellRequest> shellRequests;  // every shell action asked for
+  std::set<std::string> onlineOnlyFiles;    // files of the real system to take as online only
   ShellResult shellAnswer{true, 42, 0};
 
   // Directories that exist; a tree in `tree` counts too.
@@ -106,6 +110,7 @@ class FakePlatform : public Platform {
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
     return fallback->readFile(path, limit);
   }
+  bool isOnlineOnly(const std::string& path) override { return onlineOnlyFiles.contains(path); }
   ShellResult shellExecute(const ShellRequest& request) override;
 
  private:

@@ -20,14 +20,11 @@ DirectoryEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::uint64_t volume
   DirectoryEntry entry;
   entry.name = win32::ListingName({info.FileName, info.FileNameLength / sizeof(WCHAR)});
   entry.sizeKnown = true;
-  const bool directory = (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  // A junction, a directory link or a mounted volume is counted as the entry it is and not
-  // entered: that is what keeps link cycles out of the walk.
-  if (directory && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-    entry.kind = EntryKind::Directory;
-    return entry;
-  }
-  entry.kind = EntryKind::File;
+  // For a reparse point the record's extended-attribute size holds its reparse tag instead.
+  const win32::ListedKind listed = win32::KindOfListed(info.FileAttributes, info.EaSize);
+  entry.kind = listed.kind;
+  if (entry.kind == EntryKind::Directory) return entry;
+  entry.onlineOnly = listed.onlineOnly;
   entry.size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
   entry.allocated = static_cast<std::uint64_t>(info.AllocationSize.QuadPart);
   // The listing does not count a file's names; where the file system gives no id, the file is
@@ -121,14 +118,45 @@ OpenResult OpenListing(std::wstring dir) {
 
 }  // namespace
 
+namespace win32 {
+
+bool IsLink(unsigned long attributes, unsigned long reparseTag) {
+  // A reparse point whose record carries no tag is taken for a link: entering one that is would
+  // loop, counting one that is not loses only its contents.
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag));
+}
+
+ListedKind KindOfListed(unsigned long attributes, unsigned long reparseTag) {
+  constexpr unsigned long kRecall =
+      kAttributeRecallOnDataAccess | kAttributeRecallOnOpen | FILE_ATTRIBUTE_OFFLINE;
+  const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (directory && !IsLink(attributes, reparseTag)) return {EntryKind::Directory, false};
+  return {EntryKind::File, !directory && (attributes & kRecall) != 0};
+}
+
+unsigned long ReparseTag(const std::wstring& path) {
+  // The parent's listing gives the tag, so the entry itself is not opened.
+  WIN32_FIND_DATAW found;
+  HANDLE search =
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindClose(search);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
+}
+
+}  // namespace win32
+
 OpenResult Win32Platform::openDirectory(const std::string& path, bool followLink) {
   std::wstring dir = win32::ExtendedDirectoryPath(path);
   if (dir.empty()) return {OpenStatus::Unreadable, nullptr};
   if (!followLink) {
     // A junction, a directory link or a mounted folder is entered only as the folder named;
     // inside a walk it is counted, not walked.
-    DWORD attributes = GetFileAttributesW(dir.substr(0, dir.size() - 1).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    const std::wstring name = dir.substr(0, dir.size() - 1);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        win32::IsLink(attributes, win32::ReparseTag(name)))
       return {OpenStatus::Unreadable, nullptr};
   }
   return OpenListing(std::move(dir));

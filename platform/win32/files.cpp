@@ -99,7 +99,10 @@ bool Win32Platform::fileExists(const std::string& path) {
 FileKind Win32Platform::fileKind(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::Link;
+  // A cloud or deduplicated file is a reparse point too, but only a name surrogate is a link.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+      win32::IsLink(attributes, win32::ReparseTag(win32::WideFromAnsi(path))))
+    return FileKind::Link;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;
   return FileKind::File;
@@ -136,6 +139,11 @@ ReportLockResult Win32Platform::lockReport(const std::string& path, int waitMill
       CloseHandle(mutex);
       return {nullptr, kSharingViolation};
   }
+}
+
+bool Win32Platform::isOnlineOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && win32::KindOfListed(attributes, 0).onlineOnly;
 }
 
 FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limit) {

@@ -39,6 +39,7 @@ class Win32Platform : public Platform {
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override;
+  bool isOnlineOnly(const std::string& path) override;
   ShellResult shellExecute(const ShellRequest& request) override;
   bool standardErrorIsTerminal() const override;
 
@@ -61,6 +62,25 @@ std::string AnsiFromWide(std::wstring_view text);
 // such names converts back to the exact wide path, whatever the walk appended to it.
 std::string ListingName(std::wstring_view name);
 std::wstring WidePath(std::string_view path);
+
+// What a listed entry is, from its attributes and, for a reparse point, the tag its record gives.
+// Only a name surrogate (a junction, a mount point, a symbolic link) is a link and is not entered;
+// a cloud, deduplicated or container directory is a directory like any other. A file whose data
+// the system would have to recall (an online-only file) is marked, so nothing opens it.
+// Attributes of files whose data must be recalled from elsewhere; the MinGW headers lack the
+// first two.
+inline constexpr unsigned long kAttributeRecallOnOpen = 0x00040000;
+inline constexpr unsigned long kAttributeRecallOnDataAccess = 0x00400000;
+struct ListedKind {
+  EntryKind kind = EntryKind::File;
+  bool onlineOnly = false;
+  friend bool operator==(const ListedKind&, const ListedKind&) = default;
+};
+ListedKind KindOfListed(unsigned long attributes, unsigned long reparseTag);
+// True for a reparse point that names another place: the entries a walk must not enter.
+bool IsLink(unsigned long attributes, unsigned long reparseTag);
+// The reparse tag of the entry at a wide path, from its parent's listing; 0 when it has none.
+unsigned long ReparseTag(const std::wstring& path);
 
 // A directory path as the wide functions take it beyond MAX_PATH: absolute, "\\?\"-prefixed,
 // ending in a backslash.

@@ -169,16 +169,36 @@ TEST_F(CliTest, SurveyJsonGivesExactBytesAndNullsForMissingFolders) {
   EXPECT_EQ(out.str(),
             "{\n  \"version\": 1,\n  \"folders\": [\n"
             "    {\"caption\": \"Common Files\", \"location\": \"/srv/share\", \"bytes\": 1536, "
-            "\"size\": \"1.5 KB\", \"files\": 1, \"directories\": 0},\n"
+            "\"size\": \"1.5 KB\", \"files\": 1, \"directories\": 0, \"online_only_bytes\": 0},\n"
             "    {\"caption\": \"Temp\", \"location\": \"/srv/temp\", \"bytes\": 10, "
-            "\"size\": \"10 bytes\", \"files\": 1, \"directories\": 0},\n"
+            "\"size\": \"10 bytes\", \"files\": 1, \"directories\": 0, \"online_only_bytes\": 0},\n"
             "    {\"caption\": \"Favorites\", \"location\": null, \"bytes\": null, \"size\": null, "
-            "\"files\": null, \"directories\": null}\n  ],\n"
+            "\"files\": null, \"directories\": null, \"online_only_bytes\": null}\n  ],\n"
             "  \"total\": {\"bytes\": 1546, \"size\": \"1.51 KB\", \"files\": 2, "
-            "\"directories\": 0},\n"
+            "\"directories\": 0, \"online_only_bytes\": 0},\n"
             "  \"not_counted\": {\"unreadable_directories\": 0, \"pseudo_file_systems\": 0, "
             "\"loops\": 0, \"changed_directories\": 0},\n"
             "  \"stopped\": false,\n  \"disk_usage\": false,\n  \"count_links_once\": false\n}\n");
+}
+
+// A cloud folder's online-only file counts its listed length, takes no space on this disk, and
+// the JSON says how much of each folder lies in the cloud.
+TEST_F(CliTest, OnlineOnlyFilesCountTheirLengthAndAreToldApart) {
+  FakeNode& share = fake->tree->children["srv"].children["share"];
+  share.files["cloud.bin"] = 4000;
+  share.onlineOnly = {"cloud.bin"};
+  ASSERT_EQ(run({"survey", "Common Files", "Temp", "--json"}), ExitSuccess);
+  EXPECT_THAT(out.str(), HasSubstr("\"location\": \"/srv/share\", \"bytes\": 5536, "
+                                   "\"size\": \"5.41 KB\", \"files\": 2, \"directories\": 0, "
+                                   "\"online_only_bytes\": 4000}"));
+  EXPECT_THAT(out.str(), HasSubstr("\"location\": \"/srv/temp\", \"bytes\": 10, "
+                                   "\"size\": \"10 bytes\", \"files\": 1, \"directories\": 0, "
+                                   "\"online_only_bytes\": 0}"));
+  EXPECT_THAT(out.str(), HasSubstr("\"online_only_bytes\": 4000},\n  \"not_counted\""));
+  ASSERT_EQ(run({"size", "--json", "--disk-usage", "/srv"}), ExitSuccess);
+  EXPECT_THAT(out.str(), HasSubstr("{\"path\": \"/srv\", \"bytes\": 1547, "));
+  EXPECT_THAT(out.str(),
+              HasSubstr("\"files\": 4, \"directories\": 2, \"online_only_bytes\": 4000}"));
 }
 
 TEST_F(CliTest, SizeJsonListsEachPathAndTheirSum) {

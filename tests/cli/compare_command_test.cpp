@@ -172,6 +172,11 @@ TEST_F(CompareCommandTest, RefusesAFileThatIsNeitherWithExitStatus2) {
     EXPECT_THAT(err.str(), HasSubstr("--compare: " + path + " " + c.message));
     EXPECT_EQ(out.str(), "");
   }
+  // A file in the cloud alone is not downloaded, whatever it holds.
+  fake->onlineOnlyFiles = {report};
+  EXPECT_EQ(run({"survey", "Temp", "--compare", report}), ExitUsage);
+  EXPECT_THAT(err.str(), HasSubstr("--compare: " + report + " is online only"));
+  fake->onlineOnlyFiles.clear();
   EXPECT_EQ(run({"survey", "Temp", "--compare", dir + "/missing"}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("File not found."));
   EXPECT_EQ(run({"survey", "Temp", "--compare", dir}), ExitUsage);

@@ -114,8 +114,16 @@ TEST_F(ExportCommandTest, SurveyReplacesOnlyAReportAndBacksUpOnlyOverABackup) {
        "its backup " + backup + " is not a Tarnwick report; only a report is replaced"},
       {"a directory", [&] { std::filesystem::create_directory(report); },
        report + " is a directory"},
+      // Whatever it holds, it would be downloaded to be read.
+      {"a report online only",
+       [&] {
+         std::ofstream(report, std::ios::binary) << tarnwicksReport;
+         fake->onlineOnlyFiles = {report};
+       },
+       report + " is online only; it is not downloaded to tell whether it is a report"},
       {"a report and a backup of Tarnwick's",
        [&] {
+         fake->onlineOnlyFiles.clear();
          std::ofstream(report, std::ios::binary) << tarnwicksReport;
          std::ofstream(backup, std::ios::binary) << tarnwicksReport;
        },

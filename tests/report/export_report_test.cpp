@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/fake/fake_platform.h"
@@ -31,7 +32,12 @@ class ExportReportTest : public ::testing::Test {
             total,
             settings,
             [this] { return computerName; },
-            [this](const std::string& text) { statuses.push_back(text); },
+            [this](const std::string& text) {
+              // Exports from several threads tell their status before the hold that makes them
+              // take turns.
+              std::lock_guard lock(statusMutex);
+              statuses.push_back(text);
+            },
             {}};
   }
 
@@ -62,6 +68,7 @@ class ExportReportTest : public ::testing::Test {
   RegionalSettings settings = UnitedStates();
   std::string computerName = "WORKSTATION7";
   std::vector<std::string> statuses;
+  std::mutex statusMutex;
 };
 
 // The worked example up to its credit line, whose wording is the build's identity's (its layout is

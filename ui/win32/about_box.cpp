@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "platform/win32/win32_platform.h"
+#include "ui/win32/display_scale.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -17,15 +18,6 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-int ScreenDpi() {
-  int dpi = 96;
-  if (HDC screen = GetDC(nullptr)) {
-    dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-  }
-  return dpi;
-}
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
   WNDCLASSEXW cls{};
@@ -48,7 +40,6 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
       platform_(platform),
       dpi_(ScreenDpi()),
       texts_(AboutBoxTexts()),
-      painter_(instance, texts_, [this](int pixels) { return scaled(pixels); }),
       commentsColour_(GetSysColor(COLOR_WINDOWTEXT)) {
   const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   for (int i = 0; i < AboutControlCount; ++i) {
@@ -57,6 +48,7 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
   }
   control(AboutControl::Comments).hint = texts_.webAddress;
   control(AboutControl::Image1).hint = texts_.webAddress;
+  makePainter();
 
   RegisterWindowClass(instance, &AboutBox::WindowProc);
   RECT frame{0, 0, scaled(AboutClientSize.width), scaled(AboutClientSize.height)};
@@ -68,6 +60,18 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
 
 AboutBox::~AboutBox() {
   if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+void AboutBox::makePainter() {
+  painter_.emplace(instance_, texts_, [this](int pixels) { return scaled(pixels); });
+}
+
+void AboutBox::onDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  makePainter();
+  SetWindowPos(window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window(), nullptr, FALSE);
 }
 
 int AboutBox::scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
@@ -190,6 +194,9 @@ LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       close();
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SHOWWINDOW:
       if (!wParam && hovered_) {
@@ -342,7 +349,7 @@ void AboutBox::paint(HDC dc) const {
   std::array<RECT, AboutControlCount> boxes;
   for (int i = 0; i < AboutControlCount; ++i)
     boxes[i] = controlBounds(static_cast<AboutControl>(i));
-  painter_.paint(dc, client, boxes, commentsColour_);
+  painter_->paint(dc, client, boxes, commentsColour_);
 }
 
 }  // namespace tarnwick::ui::win32

@@ -64,6 +64,10 @@ class AboutBox {
   void image3Click();
 
   void close();
+  // Fonts and pictures at the window's resolution; the window moved to a monitor of another one
+  // takes the rectangle the system suggests.
+  void makePainter();
+  void onDpiChanged(int dpi, const RECT& suggested);
   void pointerMoved(POINT client);
   void pointerLeft();
   void enter(AboutControl control);
@@ -87,7 +91,7 @@ class AboutBox {
   OwnedWindow window_;
   const AboutTexts texts_;
   std::array<Control, AboutControlCount> controls_{};
-  AboutBoxPainter painter_;
+  std::optional<AboutBoxPainter> painter_;  // made again at each new resolution
   COLORREF commentsColour_;
   std::optional<AboutControl> hovered_;
   std::optional<AboutControl> pressed_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/balloon_show.h"
+#include "ui/win32/display_scale.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -276,6 +277,8 @@ void BalloonHintController::stopHideTimer() { KillTimer(timerWindow_.get(), kHid
 void BalloonHintController::showBalloon(const BalloonRequest& request) {
   watchPointer();
   if (!window_) window_ = std::make_unique<BalloonWindow>(instance_, owner_);
+  // The balloon shows over its owner, so it draws at the resolution of the owner's monitor.
+  if (owner_) window_->useDpi(WindowDpi(owner_));
   const PreparedBalloon balloon =
       PrepareBalloon(content_, request, SystemBalloonScreen(), window_->textMeasure());
   window_->show(balloon, icon_ ? &*icon_ : nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/win32_platform.h"
+#include "ui/win32/display_scale.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -14,16 +15,12 @@ namespace {
 // Texts wrap at word boundaries, expand tabs and show "&" as itself.
 constexpr UINT kTextFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 
-// The status bar's font, the hint font of the system, plain or bold.
-HFONT HintFont(bool bold) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    return CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                       0, L"Tahoma");
-  }
-  metrics.lfStatusFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  return CreateFontIndirectW(&metrics.lfStatusFont);
+// The status bar's font, the hint font of the system, plain or bold, at the given resolution.
+OwnedFont HintFont(int dpi, bool bold) {
+  OwnedFont font = MakeStatusFont(dpi, bold);
+  if (font) return font;
+  return OwnedFont(CreateFontW(ScaledFontHeight(dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                               DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
 }
 
 OwnedRegion RegionOf(const PixelRegion& pixels) {
@@ -93,25 +90,35 @@ BalloonScreen SystemBalloonScreen() {
 
 std::wstring WideText(const std::string& text) { return platform::win32::WideFromAnsi(text); }
 
-BalloonWindow::BalloonWindow(HINSTANCE instance, HWND owner)
-    : messageFont_(HintFont(false)), headerFont_(HintFont(true)) {
+BalloonWindow::BalloonWindow(HINSTANCE instance, HWND owner) : dpi_(ScreenDpi()) {
   RegisterWindowClass(instance, &BalloonWindow::WindowProc);
   // Layered and transparent together: a click on the balloon reaches the window beneath it.
   constexpr DWORD kExStyle =
       WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT;
   window_.reset(CreateWindowExW(kExStyle, ClassName, L"", WS_POPUP, 0, 0, 0, 0, owner, nullptr,
                                 instance, this));
+  if (window_) theme_.reset(BalloonTheme(window_.get()));
+  makeFonts();
   if (window_) {
-    theme_.reset(BalloonTheme(window_.get()));
-    if (theme_) {
-      LOGFONTW title{};
-      if (SUCCEEDED(GetThemeFont(theme_.get(), nullptr, TTP_BALLOONTITLE, 0, TMT_FONT, &title))) {
-        headerFont_.reset(CreateFontIndirectW(&title));
-      }
-    }
     SetLayeredWindowAttributes(window_.get(), 0, 255, LWA_ALPHA);
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
+}
+
+void BalloonWindow::makeFonts() {
+  messageFont_ = HintFont(dpi_, false);
+  headerFont_ = HintFont(dpi_, true);
+  // The theme gives its title font at the system's resolution only.
+  LOGFONTW title{};
+  if (theme_ && dpi_ == ScreenDpi() &&
+      SUCCEEDED(GetThemeFont(theme_.get(), nullptr, TTP_BALLOONTITLE, 0, TMT_FONT, &title)))
+    headerFont_.reset(CreateFontIndirectW(&title));
+}
+
+void BalloonWindow::useDpi(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  makeFonts();
 }
 
 BalloonWindow::~BalloonWindow() {
@@ -179,6 +186,14 @@ LRESULT CALLBACK BalloonWindow::WindowProc(HWND window, UINT message, WPARAM wPa
       return MA_NOACTIVATE;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
+    case WM_DPICHANGED:
+      // A balloon is laid out for one resolution: it goes, and the next one is measured in the
+      // fonts of the new one.
+      if (self) {
+        self->useDpi(HIWORD(wParam));
+        self->hide();
+      }
+      return 0;
     default:
       break;
   }

@@ -28,6 +28,9 @@ class BalloonWindow {
 
   HWND window() const { return window_.get(); }
 
+  // Takes the fonts of a monitor of this resolution for the balloons to come.
+  void useDpi(int dpi);
+
   // Sizes of texts in the header and message fonts, wrapped at a width.
   BalloonTextMeasure textMeasure() const;
 
@@ -43,11 +46,13 @@ class BalloonWindow {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void paint(HDC dc);
+  void makeFonts();
 
   OwnedWindow window_;
   // The visual-styles theme of tool tips, when it has a balloon of its own; the plain hint
   // colour and fonts otherwise.
   OwnedTheme theme_;
+  int dpi_;
   OwnedFont messageFont_;
   OwnedFont headerFont_;
   PreparedBalloon balloon_;

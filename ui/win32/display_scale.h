@@ -11,8 +11,17 @@ struct WindowFont {
   int textHeight = DesignTextHeight;  // the font's cell height
 };
 
-// Tahoma 8 pt (11 pixels at 96 dots per inch) at the screen's dots per inch.
-WindowFont MakeWindowFont();
+// The screen's dots per inch as the system gives them to a program that starts.
+int ScreenDpi();
+// The dots per inch of the monitor that shows `window`, where the system tells them per monitor;
+// the screen's elsewhere.
+int WindowDpi(HWND window);
+
+// Tahoma 8 pt (11 pixels at 96 dots per inch) at the given dots per inch.
+WindowFont MakeWindowFont(int dpi);
+// The system's status-line font at the given dots per inch, plain or bold; null when the system
+// does not say.
+OwnedFont MakeStatusFont(int dpi, bool bold = false);
 
 // Sizes of the design, written at 96 dots per inch with a text height of 13, grow with the
 // text height of the window's font.

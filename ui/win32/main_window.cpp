@@ -46,14 +46,6 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   Checked(RegisterClassExA(&windowClass), "Registering the main window's class");
 }
 
-OwnedFont MakeStatusFont() {
-  NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    return OwnedFont(nullptr);  // the status bar then keeps the font it chose itself
-  return OwnedFont(CreateFontIndirectA(&metrics.lfStatusFont));
-}
-
 std::string WindowText(HWND window) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
   text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
@@ -77,9 +69,10 @@ MainWindow::MainWindow(platform::Platform& platform)
           {ToolbarButtons[6], ButtonId(ToolbarButtons[6]), &MainWindow::btn4Click, nullptr, {}},
       }} {
   launcher_.Action = "Explore";
-  font_ = MakeWindowFont();
+  const int dpi = ScreenDpi();
+  font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
-  statusFont_ = MakeStatusFont();
+  statusFont_ = MakeStatusFont(dpi);
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   RegisterWindowClass(instance, &MainWindow::Procedure);
@@ -116,7 +109,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createControls() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  const int pictureSize = scale_(PictureSize);
   // Created in Tab order: the dialog manager visits the controls in the order they were made.
   std::array<Button*, 7> tabOrder{};
   for (Button& button : buttons_)
@@ -127,10 +119,6 @@ void MainWindow::createControls() {
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, hwnd_,
                         reinterpret_cast<HMENU>(INT_PTR(button->id)), instance, nullptr),
         "Creating a toolbar button");
-    SendMessageA(button->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
-    // Resource names ignore case: "get_data" is the icon GET_DATA.
-    button->icon.reset(static_cast<HICON>(
-        LoadImageA(instance, button->entry.picture, IMAGE_ICON, pictureSize, pictureSize, 0)));
   }
   lv1_ = std::make_unique<FolderListView>(hwnd_, lv1Id, font_.font.get());
   stat1_ = Checked(
@@ -138,8 +126,6 @@ void MainWindow::createControls() {
                       WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
                       0, 0, 0, hwnd_, reinterpret_cast<HMENU>(INT_PTR(stat1Id)), instance, nullptr),
       "Creating the status line");
-  if (statusFont_)
-    SendMessageA(stat1_, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont_.get()), FALSE);
   SendMessageA(stat1_, SB_SIMPLE, TRUE, 0);
   // What a run is doing, or what it could not read, at the right end of the status line.
   progress1_ =
@@ -147,11 +133,42 @@ void MainWindow::createControls() {
                               0, 0, 0, 0, stat1_, reinterpret_cast<HMENU>(INT_PTR(progress1Id)),
                               instance, nullptr),
               "Creating the progress text");
+  applyFonts();
+}
+
+void MainWindow::applyFonts() {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const int pictureSize = scale_(PictureSize);
+  for (Button& button : buttons_) {
+    SendMessageA(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+    // Resource names ignore case: "get_data" is the icon GET_DATA. The icon files hold every
+    // size the resolutions need, so each is drawn, not stretched.
+    button.icon.reset(static_cast<HICON>(
+        LoadImageA(instance, button.entry.picture, IMAGE_ICON, pictureSize, pictureSize, 0)));
+  }
+  SendMessageA(lv1_->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+  if (statusFont_)
+    SendMessageA(stat1_, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont_.get()), FALSE);
   SendMessageA(progress1_, WM_SETFONT,
                reinterpret_cast<WPARAM>(
                    statusFont_ ? statusFont_.get()
                                : reinterpret_cast<HFONT>(SendMessageA(stat1_, WM_GETFONT, 0, 0))),
                FALSE);
+}
+
+void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
+  // The controls take the new fonts before the old ones go.
+  WindowFont oldFont = std::move(font_);
+  OwnedFont oldStatusFont = std::move(statusFont_);
+  font_ = MakeWindowFont(dpi);
+  scale_ = DisplayScale(font_.textHeight);
+  statusFont_ = MakeStatusFont(dpi);
+  applyFonts();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A window of the same size has had no WM_SIZE: the controls move here all the same.
+  layout();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 std::vector<HintedControl> MainWindow::hintedControls() const {
@@ -250,6 +267,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
       if (lParam) onSettingChange(reinterpret_cast<const char*>(lParam));
       break;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       onClose();
       return 0;

@@ -94,6 +94,11 @@ class MainWindow {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createControls();
+  // Gives the controls the window's fonts and the buttons their pictures at its resolution.
+  void applyFonts();
+  // The window moved to a monitor of another resolution: its sizes, fonts and pictures are made
+  // again from their sizes at 96 dpi, and it takes the rectangle the system suggests.
+  void onDpiChanged(int dpi, const RECT& suggested);
   void layout();
   void paintPanels();
   void onCommand(int id, int code);

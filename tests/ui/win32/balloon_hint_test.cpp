@@ -142,6 +142,30 @@ TEST_F(BalloonHintTest, ShowsAfterRestingHalfASecondAndGoesAfterTwoAndAHalf) {
   EXPECT_FALSE(balloonShown()) << "came back while the pointer stayed on the button";
 }
 
+// Moved to a monitor of 144 dpi the balloon goes, and its texts measure in fonts half as large
+// again; back at 96 dpi they measure as before.
+TEST_F(BalloonHintTest, AnotherMonitorsResolutionHidesTheBalloonAndRescalesItsFonts) {
+  restOn(getData_);
+  ASSERT_TRUE(testing::PumpUntil([&] { return balloonShown(); }, 1500));
+  const BalloonWindow& balloon = *hints_.balloonWindow();
+  const auto measure = [&balloon] {
+    return balloon.textMeasure()(BalloonText::Header, "Tarnwick", 1000);
+  };
+  const Size at96 = measure();
+  RECT suggested = balloonRect();
+  SendMessageW(balloon.window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_FALSE(balloonShown());
+  const Size at144 = measure();
+  EXPECT_EQ(at144.height, testing::TahomaTextHeight(144)) << "the status font is Tahoma here";
+  EXPECT_EQ(at96.height, testing::TahomaTextHeight(96));
+  EXPECT_GT(at144.width, at96.width * 4 / 3);
+  SendMessageW(balloon.window(), WM_DPICHANGED, MAKEWPARAM(96, 96),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(measure().height, at96.height);
+  EXPECT_EQ(measure().width, at96.width);
+}
+
 TEST_F(BalloonHintTest, ClickHidesTheBalloonAtOnce) {
   restOn(getData_);
   ASSERT_TRUE(testing::PumpUntil([&] { return balloonShown(); }, 1500));

@@ -295,20 +295,6 @@ class DotsPerInch {
   }
 };
 
-// The cell height of Tahoma at the window's font height for `dpi`, measured here.
-int TahomaTextHeight(int dpi) {
-  HDC screen = GetDC(nullptr);
-  HFONT font = CreateFontA(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                           0, 0, "Tahoma");
-  HGDIOBJ previous = SelectObject(screen, font);
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(screen, &metrics);
-  SelectObject(screen, previous);
-  DeleteObject(font);
-  ReleaseDC(nullptr, screen);
-  return metrics.tmHeight;
-}
-
 TEST_F(ProgramTest, ClientAreaAndMinimumGrowWithTheTextHeightAtHigherResolutions) {
   ASSERT_EQ(TahomaTextHeight(96), 13) << "Tahoma is missing from the prefix";
   for (int dpi : {120, 144}) {

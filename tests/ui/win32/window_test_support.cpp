@@ -142,4 +142,24 @@ POINT ToScreen(HWND window, POINT client) {
 
 POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// The cell height of Tahoma at the window's font height for `dpi`, measured here.
+int TahomaTextHeight(int dpi) {
+  HDC screen = GetDC(nullptr);
+  HFONT font = CreateFontA(-MulDiv(11, dpi, 96), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           0, 0, "Tahoma");
+  HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight;
+}
+
+int FontHeightOf(HWND window) {
+  LOGFONTA face{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof face, &face);
+  return face.lfHeight;
+}
+
 }  // namespace tarnwick::ui::win32::testing

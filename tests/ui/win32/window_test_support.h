@@ -61,4 +61,9 @@ COLORREF ScreenPixel(POINT screen);
 POINT ToScreen(HWND window, POINT client);
 POINT CentreOf(const RECT& r);
 
+// The cell height of Tahoma at the window's font height for `dpi`, measured here.
+int TahomaTextHeight(int dpi);
+// The character height of the font a window or control draws with (negative, as created).
+int FontHeightOf(HWND window);
+
 }  // namespace tarnwick::ui::win32::testing
