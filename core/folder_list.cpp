@@ -30,6 +30,14 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   // One record of the directories listed for the whole run: a folder inside another row's tree,
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
+  largest_.resize(rows_.size());
+  if (options.largest != 0) {
+    // A folder inside an earlier row's tree is listed by that row's walk, which must know to
+    // gather its files.
+    for (std::size_t r = 0; r < rows_.size() && !stopRequested(); ++r)
+      if (rows_[r].Checked)
+        sizes.expect(LocateFolder(computerInfo_, FolderCatalogue[r].Source), options.walk);
+  }
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (stopRequested()) {
       setStatus("Stopped");
@@ -37,11 +45,17 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     }
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
+    LargestItems largest;
     if (!row.Checked) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
-      const std::uint64_t size = sizes.measure(location, options.walk);
+      WalkOptions walk = options.walk;
+      if (options.largest != 0) {
+        walk.largest = &largest;
+        walk.largestCount = options.largest;
+      }
+      const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
         setStatus("Stopped");
@@ -52,10 +66,16 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       row.SubItems.push_back(SizeToText(size, settings_.decimalSeparator));
       totalSize_ = SaturatingSum(totalSize_, size);
     }
+    largest_[r] = std::move(largest);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
   setStatus("Done");
   return true;
+}
+
+const LargestItems& FolderList::largestItems(std::size_t row) const {
+  static const LargestItems none;
+  return row < largest_.size() ? largest_[row] : none;
 }
 
 void FolderList::SelectAll() {

@@ -9,6 +9,7 @@
 
 #include "core/folder_catalogue.h"
 #include "core/folder_size.h"
+#include "core/largest_items.h"
 #include "core/regional_settings.h"
 #include "core/system_folders.h"
 
@@ -34,6 +35,9 @@ struct SurveyObserver {
 
 struct SurveyOptions {
   WalkOptions walk;
+  // How many of its largest directories and of its largest files each measured row keeps (see
+  // `FolderList::largestItems`); 0 keeps none.
+  std::size_t largest = 0;
   SurveyObserver observer;
 };
 
@@ -66,6 +70,9 @@ class FolderList {
   std::vector<FolderRow>& rows() { return rows_; }
   const std::vector<FolderRow>& rows() const { return rows_; }
   std::uint64_t TotalSize() const { return totalSize_; }
+  // The row's largest items as the last run that reached the row gathered them: empty (not
+  // `measured`) when that run did not measure the row or did not ask for them.
+  const LargestItems& largestItems(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -73,6 +80,7 @@ class FolderList {
   RegionalSettings settings_;
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
+  std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -61,6 +61,8 @@ FolderSizes::FolderSizes(platform::Platform& platform)
 
 FolderSizes::~FolderSizes() = default;
 
+void FolderSizes::expect(const std::string&, const WalkOptions&) {}
+
 std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& options) {
   // A file of several names counts where it is first seen, which may be another folder's tree:
   // a sum kept from there would hold names this folder must not count. Each folder is walked.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/largest_items.h"
 #include "platform/platform.h"
 
 namespace tarnwick {
@@ -71,6 +72,12 @@ struct WalkOptions {
   // directory is opened again by its path, checked to be the one listed. Few enough that a walk
   // of eight threads stays within 64 descriptors.
   unsigned heldDirectories = 16;
+  // When set, the walk fills it with the folder's `largestCount` largest directories and files,
+  // ranked by the space they take on disk when `largestAllocated` is set, else by their logical
+  // sizes.
+  LargestItems* largest = nullptr;
+  std::size_t largestCount = 10;
+  bool largestAllocated = false;
 };
 
 // `path` may end in one delimiter; with `includeSubfolders` clear only the files directly inside
@@ -95,6 +102,10 @@ class FolderSizes {
   FolderSizes(const FolderSizes&) = delete;
   FolderSizes& operator=(const FolderSizes&) = delete;
 
+  // Announces a folder a later `measure` will ask the largest items of, before the walks of the
+  // earlier folders list it: its files are then gathered by whichever walk lists them. Gives up
+  // when `options.stop` is set while a disk does not answer.
+  void expect(const std::string& path, const WalkOptions& options = {});
   // A folder that cannot be read is reported once however often it is met; so is a directory
   // that contains itself, where the walk that lists its parent finds it.
   std::uint64_t measure(const std::string& path, const WalkOptions& options = {});
