@@ -89,9 +89,14 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   TreeWalk walk(platform_, true, options, graph_.get());
   walk.run(root.openPath, root.prefix, report);
   if (walk.stopped()) {
+    // What was measured before the stop, as a walk alone tells it; no largest items, which would
+    // pass for the folder's.
+    FolderMeasure partial;
+    if (walk.root()) partial = graph_->sum(*walk.root(), nullptr);
+    if (options.measure) *options.measure += partial;
     // Directories cut short would pass for listed: the next folder starts afresh.
     graph_ = std::make_unique<DirectoryGraph>();
-    return 0;
+    return partial.bytes;
   }
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
