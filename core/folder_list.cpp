@@ -35,7 +35,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   walk.largestCount = options.largest;
   if (options.largest != 0) {
     // A folder inside an earlier row's tree is listed by that row's walk, which must know to
-    // gather its files.
+    // gather its files; announcing opens each folder on a thread of its own and holds up nothing.
     for (std::size_t r = 0; r < rows_.size() && !stopRequested(); ++r)
       if (rows_[r].Checked)
         if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);

@@ -59,6 +59,20 @@ std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& pat
   return measured.bytes;
 }
 
+// How long after its announcement a folder's disk may take to answer before walks go on without
+// it: a disk that answers at all answers far sooner, and one that does not must not hold up the
+// folders before it.
+constexpr auto kAnnounceWait = std::chrono::milliseconds(250);
+
+struct FolderSizes::Expected {
+  Expected(platform::Platform& platform, const std::string& path,
+           const DirectoryGraph::Ranking& ranking)
+      : identification(platform, path), ranking(ranking) {}
+  DirectoryIdentification identification;
+  std::chrono::steady_clock::time_point asked = std::chrono::steady_clock::now();
+  DirectoryGraph::Ranking ranking;
+};
+
 FolderSizes::FolderSizes(platform::Platform& platform)
     : platform_(platform), graph_(std::make_unique<DirectoryGraph>()) {}
 
@@ -66,9 +80,20 @@ FolderSizes::~FolderSizes() = default;
 
 void FolderSizes::expect(const std::string& path, const WalkOptions& options) {
   if (options.links) return;  // each folder is walked by itself, which gathers its own files
-  if (auto key = IdentifyDirectory(platform_, RootOf(platform_, path).openPath, options.stop))
-    graph_->expectFolder(key->identity, key->mount,
-                         {options.largestCount, options.largestAllocated});
+  expected_.push_back(std::make_unique<Expected>(
+      platform_, RootOf(platform_, path).openPath,
+      DirectoryGraph::Ranking{options.largestCount, options.largestAllocated}));
+}
+
+void FolderSizes::announce(const std::atomic<bool>* stop) {
+  // A folder whose disk has not answered is left for the next walk; if a walk lists it first, its
+  // files are found by a walk of its own when it is measured.
+  std::erase_if(expected_, [&](const std::unique_ptr<Expected>& expected) {
+    if (!expected->identification.wait(expected->asked + kAnnounceWait, stop)) return false;
+    if (const std::optional<DirectoryKey>& key = expected->identification.key())
+      graph_->expectFolder(key->identity, key->mount, expected->ranking);
+    return true;
+  });
 }
 
 std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& options) {
@@ -85,6 +110,7 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   const WalkRoot root = RootOf(platform_, path);
   WalkReport ignored;
   WalkReport& report = options.report ? *options.report : ignored;
+  if (!expected_.empty()) announce(options.stop);
   graph_->beginWalk();
   TreeWalk walk(platform_, true, options, graph_.get());
   walk.run(root.openPath, root.prefix, report);

@@ -103,8 +103,9 @@ class FolderSizes {
   FolderSizes& operator=(const FolderSizes&) = delete;
 
   // Announces a folder a later `measure` will ask the largest items of, before the walks of the
-  // earlier folders list it: its files are then gathered by whichever walk lists them. Gives up
-  // when `options.stop` is set while a disk does not answer.
+  // earlier folders list it: its files are then gathered by whichever walk lists them. Returns at
+  // once; the folder is opened on a thread of its own, so that a disk that does not answer holds
+  // up no other folder.
   void expect(const std::string& path, const WalkOptions& options = {});
   // A folder that cannot be read is reported once however often it is met; so is a directory
   // that contains itself, where the walk that lists its parent finds it.
@@ -115,9 +116,13 @@ class FolderSizes {
  private:
   // Walks what the record does not hold yet and sums the folder from the record.
   std::uint64_t measureWhole(const std::string& path, const WalkOptions& options);
+  // Tells the record the announced folders whose disks have answered.
+  void announce(const std::atomic<bool>* stop);
 
   platform::Platform& platform_;
   std::unique_ptr<DirectoryGraph> graph_;
+  struct Expected;
+  std::vector<std::unique_ptr<Expected>> expected_;
 };
 
 }  // namespace tarnwick

@@ -55,27 +55,27 @@ std::atomic<unsigned> runningWalkers{0};
 
 unsigned RunningWalkers() { return runningWalkers.load(); }
 
-std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform, const std::string& path,
-                                              const std::atomic<bool>* stop) {
-  // Shared with the thread, which may outlive the call when the disk does not answer.
-  struct Asked {
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool done = false;
-    std::optional<DirectoryKey> key;
-  };
-  auto asked = std::make_shared<Asked>();
+// Shared with the thread, which may outlive the identification when the disk does not answer.
+struct DirectoryIdentification::Asked {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  std::optional<DirectoryKey> key;
+};
+
+DirectoryIdentification::DirectoryIdentification(platform::Platform& platform,
+                                                 const std::string& path)
+    : asked_(std::make_shared<Asked>()) {
   runningWalkers.fetch_add(1);
-  std::thread thread;
   try {
-    thread = std::thread([asked, &platform, path]() mutable {
+    thread_ = std::thread([asked = asked_, &platform, path]() mutable {
       std::optional<DirectoryKey> key;
       try {
         const platform::OpenResult opened = platform.openDirectory(path, true);
         if (opened.status == OpenStatus::Opened)
           key = DirectoryKey{opened.directory->identity(), opened.directory->mount()};
       } catch (...) {
-        // Not known: the folder's files are then gathered by its own walk.
+        // Not known: the folder is then found by its own walk.
       }
       {
         std::lock_guard lock(asked->mutex);
@@ -90,22 +90,35 @@ std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform, cons
     runningWalkers.fetch_sub(1);
     throw;
   }
-  using Clock = std::chrono::steady_clock;
-  std::optional<Clock::time_point> deadline;
-  std::unique_lock lock(asked->mutex);
-  while (!asked->done) {
-    if (!deadline && stop && stop->load(std::memory_order_relaxed))
-      deadline = Clock::now() + kStopGrace;
-    if (deadline && Clock::now() >= *deadline) {
-      thread.detach();
-      return std::nullopt;
-    }
-    asked->answered.wait_for(lock, kStopPoll);
+}
+
+DirectoryIdentification::~DirectoryIdentification() {
+  bool done;
+  {
+    std::lock_guard lock(asked_->mutex);
+    done = asked_->done;
   }
-  lock.unlock();
-  // Joined, as a walk's threads are, so that none is on its way out when the caller goes on.
-  thread.join();
-  return asked->key;
+  // Joined once answered, as a walk's threads are, so that none is on its way out when the
+  // caller goes on.
+  if (done)
+    thread_.join();
+  else
+    thread_.detach();
+}
+
+bool DirectoryIdentification::wait(std::chrono::steady_clock::time_point until,
+                                   const std::atomic<bool>* stop) {
+  std::unique_lock lock(asked_->mutex);
+  while (!asked_->done && std::chrono::steady_clock::now() < until &&
+         !(stop && stop->load(std::memory_order_relaxed)))
+    asked_->answered.wait_for(lock, std::min<std::chrono::steady_clock::duration>(
+                                        kStopPoll, until - std::chrono::steady_clock::now()));
+  return asked_->done;
+}
+
+const std::optional<DirectoryKey>& DirectoryIdentification::key() const {
+  std::lock_guard lock(asked_->mutex);
+  return asked_->key;
 }
 
 // An open directory, shared by its listing and, while the walk may hold it, by its queued

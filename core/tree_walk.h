@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/directory_graph.h"
 #include "core/folder_size.h"
@@ -46,10 +48,24 @@ struct DirectoryKey {
 };
 
 // Opens the directory at `path` (a link at its end followed, as a walk's root) on a thread of its
-// own and tells its key; nothing when it cannot be opened, or once `stop` has been set for a
-// moment while the disk does not answer.
-std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform,
-                                              const std::string& path,
-                                              const std::atomic<bool>* stop);
+// own, to tell its key: a disk that does not answer holds that thread, not the caller.
+class DirectoryIdentification {
+ public:
+  DirectoryIdentification(platform::Platform& platform, const std::string& path);
+  // Lets the thread go if the disk has not answered yet.
+  ~DirectoryIdentification();
+  DirectoryIdentification(const DirectoryIdentification&) = delete;
+  DirectoryIdentification& operator=(const DirectoryIdentification&) = delete;
+
+  // Waits for the answer until `until`, or until `stop` is set. True once the answer is in.
+  bool wait(std::chrono::steady_clock::time_point until, const std::atomic<bool>* stop);
+  // Once answered: the key, nothing when the directory could not be opened.
+  const std::optional<DirectoryKey>& key() const;
+
+ private:
+  struct Asked;
+  std::shared_ptr<Asked> asked_;
+  std::thread thread_;
+};
 
 }  // namespace tarnwick

@@ -2,6 +2,9 @@
 // counts are what GetFolderSize gives for it alone, and no directory is listed twice.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <set>
 
@@ -163,6 +166,42 @@ TEST(FolderSizes, EachFoldersLargestItemsAreThoseOfTheFolderAlone) {
       }
     }
   }
+}
+
+// Folders are announced before the first walk, but one whose disk does not answer holds up no
+// other: the folders before it are measured, with their largest items, while it waits.
+TEST(FolderSizes, AFolderWhoseDiskDoesNotAnswerHoldsUpNoOther) {
+  auto fake = FakePlatform::Posix();
+  fake->tree = FakeNode{};
+  fake->treeRoot = "/r";
+  fake->tree->children["a"].files = {{"big", 300}, {"small", 20}};
+  fake->tree->children["b"].files = {{"c", 5}};
+  std::mutex mutex;
+  std::condition_variable answer;
+  bool answered = false;
+  fake->onList = [&](const std::string& path) {
+    std::unique_lock lock(mutex);
+    if (path == "/r/b") answer.wait(lock, [&] { return answered; });
+  };
+  {
+    FolderSizes sizes(*fake);
+    WalkOptions options;
+    for (const char* folder : {"/r/a", "/r/b"}) sizes.expect(folder, options);
+    LargestItems largest;
+    options.largest = &largest;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sizes.measure("/r/a", options), 320u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(largest.files, (std::vector<LargestItem>{{"/r/a/big", 300}, {"/r/a/small", 20}}));
+    {
+      std::lock_guard lock(mutex);
+      answered = true;
+    }
+    answer.notify_all();
+    EXPECT_EQ(sizes.measure("/r/b", options), 5u);
+    EXPECT_EQ(largest.files, (std::vector<LargestItem>{{"/r/b/c", 5}}));
+  }
+  EXPECT_EQ(RunningWalkers(), 0u);
 }
 
 // A folder that cannot be read is one folder, whether the survey meets it as a folder of its own
