@@ -13,6 +13,7 @@
 
 #include "core/system_folders.h"
 #include "tests/ui/survey_tree.h"
+#include "ui/largest_items_view.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -221,6 +222,24 @@ TEST_F(SurveyRunnerTest, ClearEmptiesEveryRowThroughTheSameHandBack) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 2),
               ElementsAre("status All System Folders are Unselected", "status Retriving Data..."));
+}
+
+TEST_F(SurveyRunnerTest, GetDataKeepsWhatTheLargestItemsWindowListsAndClearForgetsIt) {
+  // More files than the window lists, so that the count kept is seen.
+  for (int i = 0; i < 12; ++i)
+    fake->tree->children["r00"].files[tarnwick::testing::NumberedName('f', 10 + i)] = 100 + i;
+  runner().start(SurveyRunner::Job::Survey);
+  runToEnd();
+  const LargestItems& kept = list.largestItems(0);
+  EXPECT_TRUE(kept.measured);
+  ASSERT_EQ(kept.files.size(), LargestItemsKept);
+  EXPECT_EQ(kept.files.front(), (LargestItem{RowFolder(0) + "/f21", 111}));
+  EXPECT_FALSE(list.largestItems(3).measured) << "an unticked row";
+
+  finished = false;
+  runner().start(SurveyRunner::Job::Clear);
+  runToEnd();
+  EXPECT_FALSE(list.largestItems(0).measured);
 }
 
 TEST_F(SurveyRunnerTest, TextsSetOnTheWindowsThreadArriveAtOnce) {
