@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/qt/application.h"
 #include "ui/qt/text.h"
@@ -54,8 +56,9 @@ QTreeWidget* MakeEntryList(QWidget* parent) {
   header->setStretchLastSection(false);
   header->setSectionsMovable(false);
   header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-  header->setSectionResizeMode(SizeColumn, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(ShareColumn, QHeaderView::ResizeToContents);
+  // Sized by the window, the same in both lists, so that their figures line up.
+  header->setSectionResizeMode(SizeColumn, QHeaderView::Fixed);
+  header->setSectionResizeMode(ShareColumn, QHeaderView::Fixed);
   return list;
 }
 
@@ -122,6 +125,25 @@ void LargestItemsWindow::showView(const LargestItemsView& view) {
   heading_->setToolTip(heading_->text());
   showSection(directories_, view.directories);
   showSection(files_, view.files);
+  alignFigureColumns();
+}
+
+void LargestItemsWindow::alignFigureColumns() {
+  // Room for a wide size such as "1023.99 MB" whatever this view holds, so that a later run's
+  // figures do not shift the columns.
+  const QFontMetrics metrics = directories_.list->fontMetrics();
+  const int gap = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+  const QString widest[] = {QStringLiteral("1023.99 MB"), QStringLiteral("100.0%")};
+  for (const int column : {SizeColumn, ShareColumn}) {
+    int width = metrics.horizontalAdvance(widest[column - SizeColumn]);
+    for (const QTreeWidget* list : {directories_.list, files_.list}) {
+      width = std::max(width, list->header()->sectionSizeHint(column) - gap);
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        width = std::max(width, metrics.horizontalAdvance(list->topLevelItem(i)->text(column)));
+    }
+    for (QTreeWidget* list : {directories_.list, files_.list})
+      list->header()->resizeSection(column, width + gap);
+  }
 }
 
 void LargestItemsWindow::showSection(const SectionWidgets& widgets, const LargestSection& section) {
@@ -136,7 +158,11 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
     item->setTextAlignment(ShareColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(NameColumn, ToQString(entry.path));
   }
-  if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
+  // The keyboard starts at the largest entry, but nothing shows as chosen before the user
+  // chooses it.
+  if (list->topLevelItemCount() > 0)
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::NoUpdate);
   // An empty section shows why in place of an empty list.
   const bool empty = section.entries.empty();
   list->setVisible(!empty);

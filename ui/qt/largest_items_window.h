@@ -42,6 +42,7 @@ class LargestItemsWindow : public QDialog {
   };
   SectionWidgets addSection(const char* name);
   void showSection(const SectionWidgets& widgets, const LargestSection& section);
+  void alignFigureColumns();
   // The entry's double-click or Enter.
   void entryActivated(const QTreeWidget* list, int index);
 
