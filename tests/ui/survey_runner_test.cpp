@@ -99,9 +99,12 @@ class SurveyRunnerTest : public ::testing::Test {
     }
     return *runner_;
   }
-  // Makes the walk wait at the folder of `row` until `release` is set.
+  // Makes the walk wait inside the folder of `row` until `release` is set: at an empty
+  // subfolder, which only the walk enters, since a run that keeps the largest items opens every
+  // ticked folder once before it walks the first.
   void holdAt(std::size_t row) {
-    fake->onList = [this, path = RowFolder(row)](const std::string& listed) {
+    fake->tree->children[RowFolder(row).substr(3)].children["held"];
+    fake->onList = [this, path = RowFolder(row) + "/held"](const std::string& listed) {
       if (listed != path) return;
       held = true;
       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -164,8 +167,9 @@ TEST_F(SurveyRunnerTest, SamplesProgressWhileItRunsAndSaysWhatItCouldNotReadAfte
   ASSERT_TRUE(timer.tick);
   timer.tick();
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), std::string(FolderCatalogue[2].Caption) + ": #2 entries")
-      << "the folder in hand and the files of rows 0 and 1";
+  EXPECT_EQ(progress.back(), std::string(FolderCatalogue[2].Caption) + ": #3 entries")
+      << "the folder in hand, the files of rows 0 and 1 and the one listed beside the subfolder "
+         "the walk waits in";
 
   release = true;
   runToEnd();
