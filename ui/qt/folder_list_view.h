@@ -16,9 +16,6 @@ class FolderListView : public QTableView {
   // The three columns share the client width; "Folder" also takes what the division leaves.
   void divideColumns();
 
-  // The selected row, -1 when there is none.
-  int selectedRow() const;
-
  signals:
   // A double-click anywhere in the list, on a row or not.
   void listDoubleClicked();
@@ -33,6 +30,8 @@ class FolderListView : public QTableView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The selected row, -1 when there is none.
+  int selectedRow() const;
   void askForMenuAtSelectedRow();
 
   int dividedWidth_ = -1;

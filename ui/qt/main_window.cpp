@@ -250,8 +250,8 @@ void MainWindow::lv1ContextMenu(int row, const QPoint& globalPos) {
   menu->setObjectName(QStringLiteral("lv1Menu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   QAction* largest = menu->addAction(QString::fromLatin1(LargestItemsCommand));
-  // Shown greyed rather than not at all, so that the row tells the command is there once a
-  // survey has measured it; the rows a run is writing are not read meanwhile.
+  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
+  // offer on it; while a run writes the rows, they are not read.
   largest->setEnabled(!surveyRunning() && OffersLargestItems(list_, shown));
   connect(largest, &QAction::triggered, this, [this, shown] {
     if (surveyRunning() || !OffersLargestItems(list_, shown)) return;
