@@ -21,8 +21,8 @@ LargestSection SectionOf(const std::vector<LargestItem>& items, bool files,
                          const LargestItems& largest, char delimiter, char separator) {
   LargestSection section;
   section.heading = files ? "Largest files" : "Largest folders";
-  section.emptyText =
-      files ? "No file in this folder takes any space." : "No folder in this folder takes any space.";
+  section.emptyText = files ? "No file in this folder takes any space."
+                            : "No folder in this folder takes any space.";
   for (const LargestItem& item : items)
     section.entries.push_back({files, NameBeneath(item.path, largest.folder, delimiter),
                                SizeToText(item.bytes, separator),
@@ -57,6 +57,10 @@ std::string LargestEntryTarget(const LargestEntry& entry, const platform::PathSt
   if (last == std::string::npos) return entry.path;
   // A file directly in the POSIX root has the root for its folder.
   if (last == 0 && style.loneDelimiterIsRoot) return entry.path.substr(0, 1);
+  // One directly in a drive's root keeps the delimiter: a bare "C:" is the drive's current
+  // directory, not its root.
+  if (!style.loneDelimiterIsRoot && last == 2 && entry.path[1] == ':')
+    return entry.path.substr(0, 3);
   return entry.path.substr(0, last);
 }
 
@@ -71,9 +75,8 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole, char decimalSepar
   if (whole == 0) return "";
   if (part >= whole) return "100%";
   // In tenths of a percent, rounded; long double keeps counts past 2^53 exact enough.
-  const auto tenths = static_cast<std::uint64_t>(static_cast<long double>(part) * 1000.0L /
-                                                     static_cast<long double>(whole) +
-                                                 0.5L);
+  const auto tenths = static_cast<std::uint64_t>(
+      static_cast<long double>(part) * 1000.0L / static_cast<long double>(whole) + 0.5L);
   if (tenths == 0) return "<0" + std::string(1, decimalSeparator) + "1%";
   // A part just short of the whole is not shown as all of it.
   if (tenths >= 1000) return "99" + std::string(1, decimalSeparator) + "9%";

@@ -13,6 +13,7 @@
 
 #include "core/system_folders.h"
 #include "tests/ui/survey_tree.h"
+#include "ui/largest_items_view.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -98,9 +99,12 @@ class SurveyRunnerTest : public ::testing::Test {
     }
     return *runner_;
   }
-  // Makes the walk wait at the folder of `row` until `release` is set.
+  // Makes the walk wait inside the folder of `row` until `release` is set: at an empty
+  // subfolder, which only the walk enters, since a run that keeps the largest items opens every
+  // ticked folder once before it walks the first.
   void holdAt(std::size_t row) {
-    fake->onList = [this, path = RowFolder(row)](const std::string& listed) {
+    fake->tree->children[RowFolder(row).substr(3)].children["held"];
+    fake->onList = [this, path = RowFolder(row) + "/held"](const std::string& listed) {
       if (listed != path) return;
       held = true;
       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -163,8 +167,9 @@ TEST_F(SurveyRunnerTest, SamplesProgressWhileItRunsAndSaysWhatItCouldNotReadAfte
   ASSERT_TRUE(timer.tick);
   timer.tick();
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), std::string(FolderCatalogue[2].Caption) + ": #2 entries")
-      << "the folder in hand and the files of rows 0 and 1";
+  EXPECT_EQ(progress.back(), std::string(FolderCatalogue[2].Caption) + ": #3 entries")
+      << "the folder in hand, the files of rows 0 and 1 and the one listed beside the subfolder "
+         "the walk waits in";
 
   release = true;
   runToEnd();
@@ -221,6 +226,24 @@ TEST_F(SurveyRunnerTest, ClearEmptiesEveryRowThroughTheSameHandBack) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 2),
               ElementsAre("status All System Folders are Unselected", "status Retriving Data..."));
+}
+
+TEST_F(SurveyRunnerTest, GetDataKeepsWhatTheLargestItemsWindowListsAndClearForgetsIt) {
+  // More files than the window lists, so that the count kept is seen.
+  for (int i = 0; i < 12; ++i)
+    fake->tree->children["r00"].files[tarnwick::testing::NumberedName('f', 10 + i)] = 100 + i;
+  runner().start(SurveyRunner::Job::Survey);
+  runToEnd();
+  const LargestItems& kept = list.largestItems(0);
+  EXPECT_TRUE(kept.measured);
+  ASSERT_EQ(kept.files.size(), LargestItemsKept);
+  EXPECT_EQ(kept.files.front(), (LargestItem{RowFolder(0) + "/f21", 111}));
+  EXPECT_FALSE(list.largestItems(3).measured) << "an unticked row";
+
+  finished = false;
+  runner().start(SurveyRunner::Job::Clear);
+  runToEnd();
+  EXPECT_FALSE(list.largestItems(0).measured);
 }
 
 TEST_F(SurveyRunnerTest, TextsSetOnTheWindowsThreadArriveAtOnce) {

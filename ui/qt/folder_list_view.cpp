@@ -1,5 +1,6 @@
 #include "ui/qt/folder_list_view.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -75,7 +76,41 @@ void FolderListView::keyPressEvent(QKeyEvent* event) {
     model()->setData(box, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     return;
   }
+  // The keyboard's ways to the context menu, which not every platform turns into a context-menu
+  // event of its own.
+  if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    askForMenuAtSelectedRow();
+    return;
+  }
   QTableView::keyPressEvent(event);
+}
+
+int FolderListView::selectedRow() const {
+  const QModelIndexList selected =
+      selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void FolderListView::askForMenuAtSelectedRow() {
+  const int row = selectedRow();
+  if (row < 0) return;
+  // Below the row's start, kept inside the list when the row is scrolled out of sight.
+  const QRect cell = visualRect(model()->index(row, 0));
+  const QRect room = viewport()->rect();
+  const QPoint place(std::clamp(cell.left() + cell.height(), room.left(), room.right()),
+                     std::clamp(cell.bottom(), room.top(), room.bottom()));
+  emit contextMenuAsked(row, viewport()->mapToGlobal(place));
+}
+
+void FolderListView::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Mouse) {
+    askForMenuAtSelectedRow();
+    return;
+  }
+  // A mouse's event arrives from the viewport, in its coordinates.
+  const QModelIndex under = indexAt(event->pos());
+  emit contextMenuAsked(under.isValid() ? under.row() : -1, event->globalPos());
 }
 
 }  // namespace tarnwick::ui

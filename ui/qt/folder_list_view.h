@@ -2,6 +2,7 @@
 // selected, one at most, nothing edited or sorted, columns re-divided whenever its width changes.
 #pragma once
 
+#include <QPoint>
 #include <QTableView>
 
 namespace tarnwick::ui {
@@ -18,13 +19,21 @@ class FolderListView : public QTableView {
  signals:
   // A double-click anywhere in the list, on a row or not.
   void listDoubleClicked();
+  // A right-click on row `row` (-1: on no row), or the context-menu key or Shift+F10 on the
+  // selected row; the menu belongs at `globalPos`.
+  void contextMenuAsked(int row, const QPoint& globalPos);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The selected row, -1 when there is none.
+  int selectedRow() const;
+  void askForMenuAtSelectedRow();
+
   int dividedWidth_ = -1;
 };
 

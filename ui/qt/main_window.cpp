@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
@@ -17,11 +18,13 @@
 
 #include "report/report.h"
 #include "ui/double_click.h"
+#include "ui/largest_items_view.h"
 #include "ui/qt/application.h"
 #include "ui/qt/balloon_hint.h"
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/largest_items_window.h"
 #include "ui/qt/picture_button.h"
 #include "ui/qt/text.h"
 
@@ -167,6 +170,9 @@ void MainWindow::buildListPanel() {
     if (surveyRunning()) return;
     RunGuarded([this] { lv1DblClick(); });
   });
+  connect(lv1_, &FolderListView::contextMenuAsked, this, [this](int row, const QPoint& globalPos) {
+    RunGuarded([&] { lv1ContextMenu(row, globalPos); });
+  });
   column->addWidget(lv1_, 1);
 
   // The status line: one plain text field, and beside it what a run is doing or left unread.
@@ -237,8 +243,45 @@ void MainWindow::lv1DblClick() {
   OpenDoubleClickedFolder(list_.rows(), row, platform_, launcher_);
 }
 
+void MainWindow::lv1ContextMenu(int row, const QPoint& globalPos) {
+  if (row < 0) return;
+  const auto shown = static_cast<std::size_t>(row);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("lv1Menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* largest = menu->addAction(QString::fromLatin1(LargestItemsCommand));
+  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
+  // offer on it; while a run writes the rows, they are not read.
+  largest->setEnabled(!surveyRunning() && OffersLargestItems(list_, shown));
+  connect(largest, &QAction::triggered, this, [this, shown] {
+    if (surveyRunning() || !OffersLargestItems(list_, shown)) return;
+    RunGuarded([&] { showLargestItems(shown); });
+  });
+  menu->popup(globalPos);
+}
+
+void MainWindow::showLargestItems(std::size_t row) {
+  QPointer<LargestItemsWindow>& window = largestWindows_[row];
+  if (!window) window = new LargestItemsWindow(row, platform_, launcher_, this);
+  window->showView(ViewOfLargestItems(list_, row, platform_.pathStyle()));
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void MainWindow::refreshLargestItems() {
+  for (auto& [row, window] : largestWindows_) {
+    if (!window) continue;
+    if (OffersLargestItems(list_, row))
+      window->showView(ViewOfLargestItems(list_, row, platform_.pathStyle()));
+    else
+      window->close();
+  }
+}
+
 void MainWindow::onSurveyFinished(std::exception_ptr failure) {
   if (settingsChangedDuringRun_) readRegionalSettings();
+  refreshLargestItems();
   if (failure) {
     RunGuarded([failure] { std::rethrow_exception(failure); });
   }
@@ -285,6 +328,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  for (auto& [row, window] : largestWindows_)
+    if (window) window->close();
   event->accept();
 }
 

@@ -1,9 +1,11 @@
 // The main window: the toolbar of seven commands, the folder list and the status line.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/folder_list.h"
@@ -24,6 +26,7 @@ class FolderListView;
 class PictureButton;
 class BalloonHint;
 class ImageList;
+class LargestItemsWindow;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -50,6 +53,9 @@ class MainWindow : public QWidget {
   void btn6Click();  // Export
   void btn7Click();  // Clear
   void lv1DblClick();
+  void lv1ContextMenu(int row, const QPoint& globalPos);
+  // "Largest items...": the row's window, opened or brought to the front.
+  void showLargestItems(std::size_t row);
 
  signals:
   // A survey or clear run has ended (its rows and status text are in place).
@@ -70,6 +76,9 @@ class MainWindow : public QWidget {
   void placeOnDesktop();
   void onSurveyFinished(std::exception_ptr failure);
   void readRegionalSettings();
+  // After a run the open "Largest items..." windows show what it found, or close when their
+  // row no longer offers it.
+  void refreshLargestItems();
 
   platform::Platform& platform_;
   ComputerInfo computerInfo_;
@@ -81,6 +90,8 @@ class MainWindow : public QWidget {
   QtWindowThread windowThread_{this};
   QtRepeatingTimer sampler_;
   std::unique_ptr<SurveyRunner> runner_;
+  // One window per row, so that two folders can be compared side by side.
+  std::map<std::size_t, QPointer<LargestItemsWindow>> largestWindows_;
   QFrame* pnl1_ = nullptr;
   QFrame* pnl2_ = nullptr;
   FolderListView* lv1_ = nullptr;
