@@ -6,6 +6,7 @@
 #
 #   bench/survey.sh [FOLDER] [RUNS]          FOLDER defaults to /tmp/tarnwick-bench, RUNS to 5
 #   bench/survey.sh threads [FOLDER] [RUNS]  the walk with 1 to 16 threads, warm and cold
+#   bench/survey.sh top [FOLDER] [RUNS]      only the part "top" below
 #
 # Parts:
 #   nested   HOME=FOLDER/profile (bench/make_trees.py), the rows of the profile's folders: one
@@ -19,8 +20,8 @@
 source "$(dirname "$0")/../scripts/lib.sh"
 
 MODE=survey
-if [ "${1:-}" = threads ]; then
-  MODE=threads
+if [ "${1:-}" = threads ] || [ "${1:-}" = top ]; then
+  MODE=$1
   shift
 fi
 ROOT=${1:-/tmp/tarnwick-bench}
@@ -161,7 +162,7 @@ if [ "$MODE" = threads ]; then
     compare "$ROOT/$tree, warm: tarnwick-cli size --threads N" warm "${list[@]}"
     can_drop && compare "$ROOT/$tree, cold: tarnwick-cli size --threads N" cold "${list[@]}"
   done
-else
+elif [ "$MODE" = survey ]; then
   nested "nested profile: HOME=$ROOT/profile" \
     "HOME=$ROOT/profile XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CACHE_HOME=" \
     Desktop Programs Personal Startup Recent "Start Menu" "Desktop Folder" "App Data" \
@@ -176,6 +177,8 @@ else
     echo "== cold: skipped (dropping the page cache needs root)"
   fi
   compare "warm: $ROOT/many" warm "du=du -sb $ROOT/many" "tarnwick=$CLI size --bytes $ROOT/many"
+fi
+if [ "$MODE" != threads ]; then
   # The largest items come from the walk the survey makes anyway: the same walk with and without
   # them, Temp holding a million files in 20,000 directories, and the nested profile.
   top_env="HOME=$ROOT/profile TMPDIR=$ROOT/million XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CACHE_HOME="
