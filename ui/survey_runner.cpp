@@ -1,6 +1,7 @@
 #include "ui/survey_runner.h"
 
 #include "core/folder_catalogue.h"
+#include "ui/largest_items_view.h"
 
 namespace tarnwick::ui {
 
@@ -83,6 +84,8 @@ void SurveyRunner::runOnThread(Job job) {
   options.walk.progress = &progress_;
   options.walk.stop = &stop_;
   options.walk.report = &report_;
+  // "Get Data" keeps what the "Largest items..." window lists; "Clear" measures nothing.
+  if (job == Job::Survey) options.largest = LargestItemsKept;
   options.observer.rowStarted = [this](std::size_t row) {
     rowInHand_ = static_cast<int>(row);
     if (row > 0) postToWindow([this, row] { handBack(row - 1); });
