@@ -72,6 +72,13 @@ ParseResult ParseArguments(const std::vector<CommandSyntax>& commands,
       }
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
+    } else if (option->valueName.starts_with("[")) {
+      // A value that may be left out is taken from the next word only when that is a number,
+      // so that a folder named after the option stays an operand.
+      if (i + 1 < args.size() && !args[i + 1].empty() &&
+          std::all_of(args[i + 1].begin(), args[i + 1].end(),
+                      [](char c) { return c >= '0' && c <= '9'; }))
+        value = args[++i];
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {

@@ -12,7 +12,8 @@ namespace tarnwick::cli {
 
 struct OptionSyntax {
   std::string_view name;       // "--bytes"
-  std::string_view valueName;  // "FILE" when the option takes a value, else empty
+  // "FILE" when the option takes a value, "[N]" when it may be left out, else empty.
+  std::string_view valueName;
   std::string_view help;
 };
 
@@ -40,7 +41,8 @@ struct ParseResult {
 };
 
 // `args` excludes the program name. Options may come before, between or after operands, as
-// "--name VALUE" or "--name=VALUE"; "--" ends the options.
+// "--name VALUE" or "--name=VALUE"; "--" ends the options. A value that may be left out is
+// read as "" when it is.
 ParseResult ParseArguments(const std::vector<CommandSyntax>& commands,
                            const std::vector<std::string>& args);
 

@@ -57,6 +57,7 @@ const std::vector<Command>& CommandTable() {
          DiskUsageOption,
          CountLinksOnceOption,
          CountsOption,
+         TopOption,
          ThreadsOption,
          ErrorsOption}},
        RunSurvey},
@@ -82,6 +83,7 @@ const std::vector<Command>& CommandTable() {
          DiskUsageOption,
          CountLinksOnceOption,
          CountsOption,
+         TopOption,
          ThreadsOption,
          ErrorsOption}},
        RunSize},
@@ -112,6 +114,25 @@ std::optional<std::size_t> CatalogueRow(std::string_view name) {
   return std::nullopt;
 }
 
+JsonLargest JsonLargestOf(const LargestItems& largest, char separator) {
+  JsonLargest json;
+  for (const LargestItem& item : largest.directories)
+    json.directories.push_back({item.path, item.bytes, SizeToText(item.bytes, separator)});
+  for (const LargestItem& item : largest.files)
+    json.files.push_back({item.path, item.bytes, SizeToText(item.bytes, separator)});
+  return json;
+}
+
+// A folder's largest items as rows of kind, path and size, under the folder's own row.
+void AddLargestRows(const JsonLargest& largest, std::vector<TableRow>& rows, bool exactBytes) {
+  auto add = [&](const char* kind, const std::vector<JsonItem>& items) {
+    for (const JsonItem& item : items)
+      rows.push_back({kind, item.path, exactBytes ? std::to_string(item.bytes) : item.size});
+  };
+  add("  directory", largest.directories);
+  add("  file", largest.files);
+}
+
 // The rows named on the command line, or all, surveyed as "Get Data" does.
 struct Survey {
   explicit Survey(platform::Platform& platform)
@@ -136,8 +157,10 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   SurveyOptions options;
   if (auto error = ReadWalkArguments(arguments, options.walk, survey.json.report))
     return UsageError(context, command, *error);
-  ReadMeasureArguments(arguments, survey.measure);
+  if (auto error = ReadMeasureArguments(arguments, survey.measure))
+    return UsageError(context, command, *error);
   survey.measure.applyTo(options.walk);
+  options.largest = survey.measure.top;
   FolderList& list = survey.list;
   list.setRegionalSettings(ReadRegionalSettings(context.platform));
   list.CreateBasicList();
@@ -180,6 +203,7 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
       folder.files = rowMeasure.files;
       folder.directories = rowMeasure.directories;
       folder.onlineOnlyBytes = rowMeasure.onlineOnly;
+      if (survey.measure.top != 0) folder.largest = JsonLargestOf(list.largestItems(row), separator);
       json.totalBytes = SaturatingSum(json.totalBytes, folder.bytes);
       json.totalFiles += folder.files;
       json.totalDirectories += folder.directories;
@@ -188,6 +212,7 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     json.folders.push_back(std::move(folder));
   };
   survey.finished = list.RunSurvey(options);
+  json.top = survey.measure.top != 0;
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
   json.countLinksOnce = survey.measure.countLinksOnce;
@@ -333,7 +358,8 @@ int RunSurvey(Context& context, const Arguments& arguments) {
   const std::optional<std::string> compare = arguments.value("--compare");
   EarlierSurvey earlier;
   if (compare) {
-    ReadMeasureArguments(arguments, survey.measure);
+    if (auto error = ReadMeasureArguments(arguments, survey.measure))
+      return UsageError(context, "survey", *error);
     if (const std::optional<int> usage = ReadComparison(context, *compare, survey.measure, earlier))
       return *usage;
   }
@@ -393,6 +419,7 @@ int RunSurvey(Context& context, const Arguments& arguments) {
     else if (counts)
       row.insert(row.end(), {"", ""});
     if (compare) row.push_back(folder.change ? folder.change->text : "");
+    if (folder.largest) AddLargestRows(*folder.largest, rows, false);
   }
   TableRow& total = rows.emplace_back(TableRow{"Total", "", json.totalSize});
   if (counts)
@@ -431,8 +458,10 @@ int RunSize(Context& context, const Arguments& arguments) {
   if (auto error = ReadWalkArguments(arguments, options, json.report))
     return UsageError(context, "size", *error);
   MeasureChoice measure;
-  ReadMeasureArguments(arguments, measure);
+  if (auto error = ReadMeasureArguments(arguments, measure))
+    return UsageError(context, "size", *error);
   measure.applyTo(options);
+  json.top = measure.top != 0;
   json.diskUsage = measure.diskUsage;
   json.countLinksOnce = measure.countLinksOnce;
   const char separator = ReadRegionalSettings(context.platform).decimalSeparator;
@@ -450,6 +479,8 @@ int RunSize(Context& context, const Arguments& arguments) {
     progress.setLabel(path);
     FolderMeasure measured;
     options.measure = &measured;
+    LargestItems largest;
+    options.largest = measure.top != 0 ? &largest : nullptr;
     GetFolderSize(context.platform, path, true, options);
     const std::uint64_t size = measure.shown(measured);
     // A stopped walk still tells what it measured, marked as partial.
@@ -466,10 +497,16 @@ int RunSize(Context& context, const Arguments& arguments) {
       json.totalFiles += measured.files;
       json.totalDirectories += measured.directories;
       json.totalOnlineOnlyBytes = SaturatingSum(json.totalOnlineOnlyBytes, measured.onlineOnly);
+      if (largest.measured) folder.largest = JsonLargestOf(largest, separator);
     } else {
       context.out << (bytes ? std::to_string(size) : text) << '\t';
       if (measure.counts) context.out << measured.files << '\t' << measured.directories << '\t';
       context.out << path << '\n';
+      if (largest.measured) {
+        std::vector<TableRow> rows;
+        AddLargestRows(JsonLargestOf(largest, separator), rows, bytes);
+        context.out << FormatTable({"  Largest", "Path", "Size"}, rows);
+      }
     }
     if (json.report.stopped) {
       context.err << context.program << ": stopped: " << path

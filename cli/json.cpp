@@ -49,6 +49,31 @@ void WriteMeasure(std::ostream& out, const JsonFolder& folder) {
       << ", \"online_only_bytes\": " << folder.onlineOnlyBytes;
 }
 
+void WriteItems(std::ostream& out, const char* name, const std::vector<JsonItem>& items) {
+  out << JsonString(name) << ": [";
+  const char* separator = "";
+  for (const JsonItem& item : items) {
+    out << separator << "{\"path\": " << JsonString(item.path) << ", \"bytes\": " << item.bytes
+        << ", \"size\": " << JsonString(item.size) << "}";
+    separator = ", ";
+  }
+  out << "]";
+}
+
+void WriteLargest(std::ostream& out, const JsonDocument& document, const JsonFolder& folder) {
+  if (!document.top) return;
+  out << ", \"largest\": ";
+  if (!folder.largest) {
+    out << "null";
+    return;
+  }
+  out << "{";
+  WriteItems(out, "directories", folder.largest->directories);
+  out << ", ";
+  WriteItems(out, "files", folder.largest->files);
+  out << "}";
+}
+
 void WriteSummary(std::ostream& out, const JsonDocument& document) {
   out << "  \"total\": {\"bytes\": " << document.totalBytes
       << ", \"size\": " << JsonString(document.totalSize) << ", \"files\": " << document.totalFiles
@@ -118,6 +143,7 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
       else
         out << "\"change\": null";
     }
+    WriteLargest(out, document, folder);
     out << "}";
     separator = ",\n";
   }
@@ -131,6 +157,7 @@ void WriteSizeJson(std::ostream& out, const JsonDocument& document) {
   for (const JsonFolder& folder : document.folders) {
     out << separator << "    {\"path\": " << JsonString(folder.location.value_or(""));
     WriteMeasure(out, folder);
+    WriteLargest(out, document, folder);
     out << "}";
     separator = ",\n";
   }

@@ -17,6 +17,18 @@ namespace tarnwick::cli {
 // A JSON string literal. Bytes that are not UTF-8 become U+FFFD, since a JSON text is Unicode.
 std::string JsonString(std::string_view text);
 
+// One of a folder's largest items, with --top.
+struct JsonItem {
+  std::string path;
+  std::uint64_t bytes = 0;
+  std::string size;
+};
+
+struct JsonLargest {
+  std::vector<JsonItem> directories;
+  std::vector<JsonItem> files;
+};
+
 struct JsonFolder {
   std::string caption;                  // empty for "size", which names paths only
   std::optional<std::string> location;  // nothing when the folder was not found
@@ -26,6 +38,7 @@ struct JsonFolder {
   std::uint64_t directories = 0;
   std::uint64_t onlineOnlyBytes = 0;   // logical length of the online-only files among them
   std::optional<FolderChange> change;  // with --compare, where there is one
+  std::optional<JsonLargest> largest;  // with --top, where the folder was measured
 };
 
 struct JsonDocument {
@@ -36,6 +49,7 @@ struct JsonDocument {
   std::uint64_t totalDirectories = 0;
   std::uint64_t totalOnlineOnlyBytes = 0;
   WalkReport report;
+  bool top = false;  // every folder has a "largest" member, null where it was not measured
   bool diskUsage = false;
   bool countLinksOnce = false;
   // With --compare: the file compared with, whether its sizes were read from size texts, and

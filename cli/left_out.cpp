@@ -10,6 +10,16 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A whole number of 1 or more, or nothing.
+template <typename Count>
+std::optional<Count> PositiveCount(const std::string& text) {
+  Count count = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, count);
+  if (error != std::errc() || stop != end || count == 0) return std::nullopt;
+  return count;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWalkArguments(const Arguments& arguments, WalkOptions& options,
@@ -17,19 +27,26 @@ std::optional<std::string> ReadWalkArguments(const Arguments& arguments, WalkOpt
   report.keepPaths = arguments.has(ErrorsOption.name);
   const std::optional<std::string> threads = arguments.value(ThreadsOption.name);
   if (!threads) return std::nullopt;
-  unsigned count = 0;
-  const char* end = threads->data() + threads->size();
-  auto [stop, error] = std::from_chars(threads->data(), end, count);
-  if (error != std::errc() || stop != end || count == 0)
-    return "--threads takes a whole number of 1 or more, not \"" + *threads + "\"";
-  options.threads = count;
+  const std::optional<unsigned> count = PositiveCount<unsigned>(*threads);
+  if (!count) return "--threads takes a whole number of 1 or more, not \"" + *threads + "\"";
+  options.threads = *count;
   return std::nullopt;
 }
 
-void ReadMeasureArguments(const Arguments& arguments, MeasureChoice& choice) {
+std::optional<std::string> ReadMeasureArguments(const Arguments& arguments, MeasureChoice& choice) {
   choice.diskUsage = arguments.has(DiskUsageOption.name);
   choice.countLinksOnce = arguments.has(CountLinksOnceOption.name);
   choice.counts = arguments.has(CountsOption.name);
+  const std::optional<std::string> top = arguments.value(TopOption.name);
+  if (!top) return std::nullopt;
+  if (top->empty()) {
+    choice.top = DefaultTop;
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> count = PositiveCount<std::size_t>(*top);
+  if (!count) return "--top takes a whole number of 1 or more, not \"" + *top + "\"";
+  choice.top = *count;
+  return std::nullopt;
 }
 
 void TellLeftOut(Context& context, const WalkReport& report) {

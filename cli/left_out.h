@@ -21,6 +21,10 @@ inline constexpr OptionSyntax DiskUsageOption{
     "--disk-usage", "", "count the space allocated on disk, not the logical length"};
 inline constexpr OptionSyntax CountLinksOnceOption{
     "--count-links-once", "", "count a file of several hard links once in the whole command"};
+// The count of --top given without one.
+inline constexpr std::size_t DefaultTop = 10;
+inline constexpr OptionSyntax TopOption{
+    "--top", "[N]", "also list the N largest directories and files in each (N: 10 if not given)"};
 inline constexpr OptionSyntax CountsOption{
     "--counts", "", "also print the number of files and of directories beneath each"};
 
@@ -30,16 +34,22 @@ struct MeasureChoice {
   bool diskUsage = false;
   bool countLinksOnce = false;
   bool counts = false;
+  std::size_t top = 0;  // largest directories and files listed in each; 0: none
   LinkRegister links;
 
-  void applyTo(WalkOptions& options) { options.links = countLinksOnce ? &links : nullptr; }
+  void applyTo(WalkOptions& options) {
+    options.links = countLinksOnce ? &links : nullptr;
+    options.largestCount = top;
+    options.largestAllocated = diskUsage;
+  }
   // The count the command shows: the allocated space with --disk-usage, else the logical length.
   std::uint64_t shown(const FolderMeasure& measure) const {
     return diskUsage ? measure.allocated : measure.bytes;
   }
 };
 
-void ReadMeasureArguments(const Arguments& arguments, MeasureChoice& choice);
+// A usage error's text on a bad --top count.
+std::optional<std::string> ReadMeasureArguments(const Arguments& arguments, MeasureChoice& choice);
 
 // Sets the thread count and whether the report keeps paths; a usage error's text on a bad count.
 std::optional<std::string> ReadWalkArguments(const Arguments& arguments, WalkOptions& options,

@@ -1,5 +1,8 @@
 #include "core/directory_graph.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace tarnwick {
 
 namespace {
@@ -30,19 +33,50 @@ FolderMeasure DirectoryGraph::Node::own() const {
 }
 
 DirectoryGraph::Claim DirectoryGraph::claim(const platform::DirectoryIdentity& identity,
-                                            std::uint64_t mount) {
+                                            std::uint64_t mount, Node* parent,
+                                            std::string_view name) {
   std::lock_guard lock(mutex_);
-  auto [found, inserted] = byKey_.try_emplace(Key{identity, mount}, nullptr);
-  if (!inserted) return {found->second, false};
+  const Key key{identity, mount};
+  auto [found, inserted] = byKey_.try_emplace(key, nullptr);
+  if (!inserted) {
+    Node& node = *found->second;
+    // A folder walked first, met now inside another folder's tree: the way down to it.
+    if (!node.parent && parent && parent != &node) {
+      node.parent = parent;
+      node.name = name;
+    }
+    return {&node, false, node.walk != walk_};
+  }
   Node& node = nodes_.emplace_back();
   found->second = &node;
+  node.parent = parent;
+  node.name = name;
+  node.walk = walk_;
+  if (auto expected = largestFiles_.find(key); expected != largestFiles_.end())
+    node.largestFiles = expected->second.get();
   auto [inode, first] = byIdentity_.try_emplace(identity, nullptr);
   if (first) inode->second = &inodes_.emplace_back();
   node.inode = inode->second;
   // A directory seen through a second mount may lie on the way to a tree already summed, which
   // its sum then must not enter: no kept sum is trusted any more.
   if (++node.inode->nodes > 1) ++generation_;
-  return {&node, true};
+  return {&node, true, false};
+}
+
+void DirectoryGraph::beginWalk() {
+  std::lock_guard lock(mutex_);
+  ++walk_;
+}
+
+LargestList* DirectoryGraph::expectFolder(const platform::DirectoryIdentity& identity,
+                                          std::uint64_t mount, const Ranking& ranking) {
+  std::lock_guard lock(mutex_);
+  const Key key{identity, mount};
+  if (auto expected = largestFiles_.find(key); expected != largestFiles_.end())
+    return expected->second.get();
+  // Listed already: its files went by unseen.
+  if (byKey_.contains(key)) return nullptr;
+  return (largestFiles_[key] = std::make_unique<LargestList>(ranking.count)).get();
 }
 
 void DirectoryGraph::addEdges(std::span<const Edge> edges) {
@@ -60,13 +94,40 @@ std::size_t DirectoryGraph::listed() const {
   return nodes_.size();
 }
 
+namespace {
+
+// The path of `node` beneath `root` along the ways the directories were first met; nothing when
+// those ways do not lead up to `root` within `limit` steps.
+std::optional<std::string> PathBeneath(const DirectoryGraph::Node& root,
+                                       const DirectoryGraph::Node& node, char delimiter,
+                                       std::size_t limit) {
+  std::vector<const std::string*> names;
+  for (const DirectoryGraph::Node* at = &node; at != &root; at = at->parent) {
+    if (!at || names.size() > limit) return std::nullopt;
+    names.push_back(&at->name);
+  }
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty()) path += delimiter;
+    path += **name;
+  }
+  return path;
+}
+
+}  // namespace
+
 // A depth-first sum over the directories as a walk from `root` would meet them, on a stack of
 // its own since trees run thousands of levels deep. A tree that leads nowhere back up and holds
 // no directory of two mounts is summed once and kept; any other depends on the way the walk came,
 // and is summed again each time.
-FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop) {
+FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop,
+                                  const Ranking* ranking, std::vector<LargestItem>* largest,
+                                  char delimiter) {
   std::lock_guard lock(mutex_);
-  auto kept = [this](const Node& node) { return node.closed && node.generation == generation_; };
+  // Ranking the directories below needs each one's sum, so nothing is taken whole.
+  auto kept = [this, ranking](const Node& node) {
+    return !ranking && node.closed && node.generation == generation_;
+  };
   if (kept(root)) return root.total;
   struct Frame {
     Node* node;
@@ -77,6 +138,23 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop) {
   auto enter = [](Node& node) {
     node.inode->onPath = true;
     return Frame{&node, 0, node.own(), node.inode->nodes == 1};
+  };
+  // The largest directories met so far, pruned to the count asked for whenever twice as many.
+  struct Ranked {
+    std::uint64_t bytes;
+    const Node* node;
+  };
+  std::vector<Ranked> ranked;
+  std::uint64_t threshold = 0;
+  auto rank = [&](const Frame& done) {
+    const std::uint64_t bytes = ranking->allocated ? done.sum.allocated : done.sum.bytes;
+    if (ranking->count == 0 || bytes <= threshold) return;
+    ranked.push_back({bytes, done.node});
+    if (ranked.size() < 2 * ranking->count) return;
+    std::nth_element(ranked.begin(), ranked.begin() + ranking->count - 1, ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.bytes > b.bytes; });
+    ranked.resize(ranking->count);
+    threshold = ranked.back().bytes;
   };
   std::vector<Frame> path;
   path.push_back(enter(root));
@@ -103,7 +181,17 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop) {
       done.node->generation = generation_;
       done.node->total = done.sum;
     }
-    if (path.empty()) return done.sum;
+    if (path.empty()) {
+      if (ranking && largest) {
+        largest->clear();
+        for (const Ranked& r : ranked)
+          if (auto beneath = PathBeneath(root, *r.node, delimiter, nodes_.size()))
+            largest->push_back({std::move(*beneath), r.bytes});
+        KeepLargest(*largest, ranking->count);
+      }
+      return done.sum;
+    }
+    if (ranking) rank(done);
     path.back().sum += done.sum;
     path.back().closed = path.back().closed && done.closed;
   }

@@ -11,15 +11,18 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/folder_size.h"
+#include "core/largest_list.h"
 #include "platform/platform.h"
 
 namespace tarnwick {
@@ -50,6 +53,14 @@ class DirectoryGraph {
     bool closed = false;
     std::uint64_t generation = 0;
     FolderMeasure total;
+    // The way it was first met, for the paths of the largest items: the directory whose listing
+    // held it (null for a folder walked first), and the name it had there.
+    Node* parent = nullptr;
+    std::string name;
+    std::uint64_t walk = 0;  // the walk that listed it
+    // The largest files below it, when it is a folder whose largest items were asked for before
+    // any walk listed it; every walk that lists a directory below it offers that directory's files.
+    LargestList* largestFiles = nullptr;
 
     void add(const FolderMeasure& measure);
     FolderMeasure own() const;
@@ -60,10 +71,24 @@ class DirectoryGraph {
   };
   struct Claim {
     Node* node;
-    bool fresh;  // the caller is the first to meet the directory, and lists it
+    bool fresh;    // the caller is the first to meet the directory, and lists it
+    bool earlier;  // listed by an earlier walk, whose files are all counted
+  };
+  // Where the largest items of a folder come from.
+  struct Ranking {
+    std::size_t count = 0;
+    bool allocated = false;  // by the space taken on disk, not the logical size
   };
 
-  Claim claim(const platform::DirectoryIdentity& identity, std::uint64_t mount);
+  // `parent` and `name`: how the caller met the directory; null and empty for a walk's root.
+  Claim claim(const platform::DirectoryIdentity& identity, std::uint64_t mount, Node* parent,
+              std::string_view name);
+  // Starts a walk: the directories it lists tell their files to the folders above them.
+  void beginWalk();
+  // A folder whose largest files are gathered as soon as a walk lists it, or nothing when a walk
+  // has listed it already without them. The same list for the same directory.
+  LargestList* expectFolder(const platform::DirectoryIdentity& identity, std::uint64_t mount,
+                            const Ranking& ranking);
   // Appends the edges a walk met; every edge of a node comes from the walk that listed it.
   void addEdges(std::span<const Edge> edges);
   // True for the first report of a path this run: a folder that cannot be read is counted once,
@@ -71,8 +96,11 @@ class DirectoryGraph {
   bool firstReport(const std::string& path);
 
   // The sum a walk from `root` gives: every file below it, a directory that is its own ancestor
-  // on the way not entered again. Returns early, with a partial sum, once `stop` is set.
-  FolderMeasure sum(Node& root, const std::atomic<bool>* stop);
+  // on the way not entered again. Returns early, with a partial sum, once `stop` is set. With a
+  // `ranking`, every directory below is summed, none taken whole from an earlier sum, and the
+  // largest of them go to `largest` with their paths beneath the root, `delimiter` apart.
+  FolderMeasure sum(Node& root, const std::atomic<bool>* stop, const Ranking* ranking = nullptr,
+                    std::vector<LargestItem>* largest = nullptr, char delimiter = '/');
 
   std::size_t listed() const;
 
@@ -99,7 +127,9 @@ class DirectoryGraph {
   std::unordered_map<Key, Node*, KeyHash> byKey_;
   std::unordered_map<platform::DirectoryIdentity, Inode*, IdentityHash> byIdentity_;
   std::uint64_t generation_ = 0;  // counts the directories met through a second mount
+  std::uint64_t walk_ = 0;
   std::set<std::string> reported_;
+  std::unordered_map<Key, std::unique_ptr<LargestList>, KeyHash> largestFiles_;
 };
 
 }  // namespace tarnwick

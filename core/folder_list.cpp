@@ -31,12 +31,16 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  WalkOptions walk = options.walk;
+  walk.largestCount = options.largest;
   if (options.largest != 0) {
     // A folder inside an earlier row's tree is listed by that row's walk, which must know to
     // gather its files.
     for (std::size_t r = 0; r < rows_.size() && !stopRequested(); ++r)
       if (rows_[r].Checked)
-        sizes.expect(LocateFolder(computerInfo_, FolderCatalogue[r].Source), options.walk);
+        if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
+            !location.empty())
+          sizes.expect(location, walk);
   }
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (stopRequested()) {
@@ -50,11 +54,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
-      WalkOptions walk = options.walk;
-      if (options.largest != 0) {
-        walk.largest = &largest;
-        walk.largestCount = options.largest;
-      }
+      walk.largest = options.largest != 0 ? &largest : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {

@@ -1,6 +1,7 @@
 #include "core/folder_size.h"
 
 #include "core/directory_graph.h"
+#include "core/largest_list.h"
 #include "core/system_folders.h"
 #include "core/tree_walk.h"
 
@@ -47,6 +48,8 @@ WalkRoot RootOf(platform::Platform& platform, const std::string& path) {
 
 std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& path,
                             bool includeSubfolders, const WalkOptions& options) {
+  // The largest directories need each directory's sum, which a record of the walk keeps.
+  if (options.largest && includeSubfolders) return FolderSizes(platform).measure(path, options);
   const WalkRoot root = RootOf(platform, path);
   WalkReport ignored;
   WalkReport& report = options.report ? *options.report : ignored;
@@ -61,15 +64,28 @@ FolderSizes::FolderSizes(platform::Platform& platform)
 
 FolderSizes::~FolderSizes() = default;
 
-void FolderSizes::expect(const std::string&, const WalkOptions&) {}
+void FolderSizes::expect(const std::string& path, const WalkOptions& options) {
+  if (options.links) return;  // each folder is walked by itself, which gathers its own files
+  if (auto key = IdentifyDirectory(platform_, RootOf(platform_, path).openPath, options.stop))
+    graph_->expectFolder(key->identity, key->mount,
+                         {options.largestCount, options.largestAllocated});
+}
 
 std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& options) {
   // A file of several names counts where it is first seen, which may be another folder's tree:
   // a sum kept from there would hold names this folder must not count. Each folder is walked.
-  if (options.links) return GetFolderSize(platform_, path, true, options);
+  if (options.links) {
+    if (!options.largest) return GetFolderSize(platform_, path, true, options);
+    return FolderSizes(platform_).measureWhole(path, options);
+  }
+  return measureWhole(path, options);
+}
+
+std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptions& options) {
   const WalkRoot root = RootOf(platform_, path);
   WalkReport ignored;
   WalkReport& report = options.report ? *options.report : ignored;
+  graph_->beginWalk();
   TreeWalk walk(platform_, true, options, graph_.get());
   walk.run(root.openPath, root.prefix, report);
   if (walk.stopped()) {
@@ -77,9 +93,34 @@ std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& o
     graph_ = std::make_unique<DirectoryGraph>();
     return 0;
   }
+  LargestItems* largest = options.largest;
+  if (largest) *largest = {path, 0, {}, {}, true};
   if (!walk.root()) return 0;
-  const FolderMeasure measured = graph_->sum(*walk.root(), options.stop);
+  const DirectoryGraph::Ranking ranking{options.largestCount, options.largestAllocated};
+  std::vector<LargestItem> directories;
+  const char delimiter = platform_.pathStyle().delimiter;
+  const FolderMeasure measured = graph_->sum(*walk.root(), options.stop,
+                                             largest ? &ranking : nullptr, &directories, delimiter);
   if (options.measure) *options.measure += measured;
+  if (!largest) return measured.bytes;
+
+  largest->bytes = options.largestAllocated ? measured.allocated : measured.bytes;
+  const std::string above = root.prefix + delimiter;
+  for (LargestItem& item : directories) largest->directories.push_back({above + item.path, item.bytes});
+  if (LargestList* files = walk.root()->largestFiles) {
+    for (LargestItem& item : files->items()) largest->files.push_back({above + item.path, item.bytes});
+  } else {
+    // Listed by an earlier folder's walk before anyone asked for its files (the survey announces
+    // its folders first, so this is rare): they are found by a walk of the folder alone.
+    LargestItems alone;
+    WalkOptions quiet = options;
+    quiet.report = nullptr;
+    quiet.progress = nullptr;
+    quiet.measure = nullptr;
+    quiet.largest = &alone;
+    FolderSizes(platform_).measureWhole(path, quiet);
+    largest->files = std::move(alone.files);
+  }
   return measured.bytes;
 }
 

@@ -113,6 +113,9 @@ class FolderSizes {
   std::size_t listed() const;
 
  private:
+  // Walks what the record does not hold yet and sums the folder from the record.
+  std::uint64_t measureWhole(const std::string& path, const WalkOptions& options);
+
   platform::Platform& platform_;
   std::unique_ptr<DirectoryGraph> graph_;
 };

@@ -55,6 +55,60 @@ std::atomic<unsigned> runningWalkers{0};
 
 unsigned RunningWalkers() { return runningWalkers.load(); }
 
+std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform,
+                                              const std::string& path,
+                                              const std::atomic<bool>* stop) {
+  // Shared with the thread, which may outlive the call when the disk does not answer.
+  struct Asked {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    std::optional<DirectoryKey> key;
+  };
+  auto asked = std::make_shared<Asked>();
+  runningWalkers.fetch_add(1);
+  std::thread thread;
+  try {
+    thread = std::thread([asked, &platform, path]() mutable {
+      std::optional<DirectoryKey> key;
+      try {
+        const platform::OpenResult opened = platform.openDirectory(path, true);
+        if (opened.status == OpenStatus::Opened)
+          key = DirectoryKey{opened.directory->identity(), opened.directory->mount()};
+      } catch (...) {
+        // Not known: the folder's files are then gathered by its own walk.
+      }
+      {
+        std::lock_guard lock(asked->mutex);
+        asked->key = key;
+        asked->done = true;
+      }
+      asked->answered.notify_all();
+      asked.reset();
+      runningWalkers.fetch_sub(1);
+    });
+  } catch (...) {
+    runningWalkers.fetch_sub(1);
+    throw;
+  }
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> deadline;
+  std::unique_lock lock(asked->mutex);
+  while (!asked->done) {
+    if (!deadline && stop && stop->load(std::memory_order_relaxed))
+      deadline = Clock::now() + kStopGrace;
+    if (deadline && Clock::now() >= *deadline) {
+      thread.detach();
+      return std::nullopt;
+    }
+    asked->answered.wait_for(lock, kStopPoll);
+  }
+  lock.unlock();
+  // Joined, as a walk's threads are, so that none is on its way out when the caller goes on.
+  thread.join();
+  return asked->key;
+}
+
 // An open directory, shared by its listing and, while the walk may hold it, by its queued
 // subdirectories, which open relative to it: a path walked again costs a lookup per level, and
 // may no longer lead to the directory that was listed.
@@ -82,6 +136,13 @@ struct DirectoryNode {
   // With a graph, a directory inside itself is listed all the same, for the walks that come to
   // it another way; nothing below it is reported from this way.
   bool insideLoop = false;
+  // The folders above, itself included, whose largest files this directory's files may be
+  // among: each list with the folder's directory on this walk's way.
+  struct Feed {
+    LargestList* files;
+    const DirectoryNode* folder;
+  };
+  std::shared_ptr<const std::vector<Feed>> feeds;
   std::weak_ptr<OpenedDirectory> opened;  // open while its listing or a subdirectory holds it
 
   // A chain thousands of levels deep would otherwise be released by as deep a recursion.
@@ -164,7 +225,9 @@ class TreeWalk::Walk : public std::enable_shared_from_this<Walk> {
   void reportNotEntered(const DirectoryNode* parent, const std::string& name, NotEntered why,
                         Worker& worker);
   bool stopRequested();
-  std::string pathOf(const DirectoryNode* parent, const std::string& name) const;
+  // The path of `name` in `parent`; beneath `folder` when one is given, else the whole path.
+  std::string pathOf(const DirectoryNode* parent, const std::string& name,
+                     const DirectoryNode* folder = nullptr) const;
 
   platform::Platform& platform_;
   const bool includeSubfolders_;
@@ -374,15 +437,16 @@ void TreeWalk::Walk::finish(Worker& worker) {
   finished_.notify_all();
 }
 
-std::string TreeWalk::Walk::pathOf(const DirectoryNode* parent, const std::string& name) const {
+std::string TreeWalk::Walk::pathOf(const DirectoryNode* parent, const std::string& name,
+                                   const DirectoryNode* folder) const {
   if (!parent) return rootOpenPath_;
   std::size_t length = name.size();
-  for (const DirectoryNode* node = parent; node; node = node->parent.get())
+  for (const DirectoryNode* node = parent; node != folder; node = node->parent.get())
     length += node->name.size() + 1;
   std::string path(length, delimiter_);
   std::size_t end = length - name.size();
   name.copy(path.data() + end, name.size());
-  for (const DirectoryNode* node = parent; node; node = node->parent.get()) {
+  for (const DirectoryNode* node = parent; node != folder; node = node->parent.get()) {
     end -= node->name.size() + 1;
     node->name.copy(path.data() + end, node->name.size());
   }
@@ -473,17 +537,38 @@ void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
     loop = above->identity == node->identity;
 
   if (graph_) {
-    const DirectoryGraph::Claim claim = graph_->claim(node->identity, node->mount);
+    // The folder's own files are gathered from its first listing on, when it is not listed yet.
+    if (!parent && options_.largest)
+      graph_->expectFolder(node->identity, node->mount,
+                           {options_.largestCount, options_.largestAllocated});
+    const DirectoryGraph::Claim claim =
+        graph_->claim(node->identity, node->mount, parent ? parent->graphNode : nullptr,
+                      parent ? std::string_view(node->name) : std::string_view());
     if (parent)
       worker.edges.push_back({parent->graphNode, claim.node});
     else
       root_ = claim.node;
     if (loop) reportNotEntered(parent, node->name, NotEntered::Loop, worker);
-    if (!claim.fresh) return;
+    if (!claim.fresh) {
+      // A folder an earlier walk listed whole: its largest files are those of the folders above.
+      if (parent && !loop && claim.earlier && claim.node->largestFiles && parent->feeds)
+        for (const DirectoryNode::Feed& feed : *parent->feeds)
+          feed.files->merge(*claim.node->largestFiles,
+                            pathOf(parent, node->name, feed.folder) + delimiter_);
+      return;
+    }
     // The edge is kept and the directory listed even where it is inside itself: another walk may
     // come to it by a way on which it is not, and find its listing here.
     node->insideLoop = node->insideLoop || loop;
     node->graphNode = claim.node;
+    // Below a loop the folders above count nothing, so they gather nothing either.
+    if (parent && !loop) node->feeds = parent->feeds;
+    if (LargestList* files = claim.node->largestFiles) {
+      auto feeds = std::make_shared<std::vector<DirectoryNode::Feed>>();
+      if (node->feeds) *feeds = *node->feeds;
+      feeds->push_back({files, node.get()});
+      node->feeds = std::move(feeds);
+    }
   } else if (loop) {
     reportNotEntered(parent, node->name, NotEntered::Loop, worker);
     return;
@@ -607,6 +692,12 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (options_.links && entry.links != 1 && !options_.links->firstSight(entry.file)) continue;
     own += FolderMeasure{entry.size, entry.allocated, 1, 0, entry.onlineOnly ? entry.size : 0};
+    if (const auto& feeds = listing->node->feeds) {
+      const std::uint64_t ranked = options_.largestAllocated ? entry.allocated : entry.size;
+      for (const DirectoryNode::Feed& feed : *feeds)
+        if (feed.files->wants(ranked))
+          feed.files->offer(ranked, pathOf(listing->node.get(), entry.name, feed.folder));
+    }
   }
   if (!worker.found.empty()) worker.foundIn = listing;
   if (DirectoryGraph::Node* graphNode = listing->node->graphNode)

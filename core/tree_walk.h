@@ -2,7 +2,10 @@
 // many entries hands batches of its size queries to idle workers.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/directory_graph.h"
@@ -35,5 +38,18 @@ class TreeWalk {
   class Walk;
   std::shared_ptr<Walk> walk_;
 };
+
+// What a walk keys a directory by.
+struct DirectoryKey {
+  platform::DirectoryIdentity identity;
+  std::uint64_t mount = 0;
+};
+
+// Opens the directory at `path` (a link at its end followed, as a walk's root) on a thread of its
+// own and tells its key; nothing when it cannot be opened, or once `stop` has been set for a
+// moment while the disk does not answer.
+std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform,
+                                              const std::string& path,
+                                              const std::atomic<bool>* stop);
 
 }  // namespace tarnwick
