@@ -13,7 +13,7 @@ namespace tarnwick::ui::win32 {
 namespace {
 
 // Sizes at 96 dpi with a text height of 13: ten entries of each list show without scrolling.
-constexpr int DesignClientWidth = 480;
+constexpr int DesignClientWidth = 540;
 constexpr int DesignClientHeight = 470;
 constexpr int MinimumClientWidth = 300;
 constexpr int MinimumClientHeight = 220;
@@ -217,6 +217,14 @@ void LargestItemsWindow::fillSection(Section& section, const LargestSection& sho
     SetItemText(section.list, static_cast<int>(index), ShareColumn, entry.share);
   }
   const bool empty = shown.entries.empty();
+  if (!empty) {
+    // The first entry selected, so that the list shows where the keys are as soon as it has the
+    // focus, and Enter opens it at once.
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(section.list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  }
   ShowWindow(section.list, empty ? SW_HIDE : SW_SHOWNA);
   ShowWindow(section.empty, empty ? SW_SHOWNA : SW_HIDE);
 }
@@ -224,13 +232,6 @@ void LargestItemsWindow::fillSection(Section& section, const LargestSection& sho
 void LargestItemsWindow::focusFirstList() {
   for (const Section& section : sections_) {
     if (section.entries.empty()) continue;
-    // The first entry selected, so that Enter opens it at once.
-    if (SendMessageW(section.list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) < 0) {
-      LVITEMW state{};
-      state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      state.state = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessageW(section.list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-    }
     SetFocus(section.list);
     lastFocus_ = section.list;
     return;

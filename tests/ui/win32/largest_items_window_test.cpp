@@ -145,10 +145,10 @@ TEST_F(LargestItemsWindowTest, ListsBothSectionsLargestFirstUnderTheirHeadings) 
   EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_THICKFRAME);
   EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
   EXPECT_EQ(GetForegroundWindow(), hwnd);
-  // The keys start on the largest folder.
+  // The keys start on the largest folder; the largest file is selected for when they move.
   EXPECT_EQ(ui().focus(), control(Id::foldersListId));
-  EXPECT_EQ(SendMessageW(control(Id::foldersListId), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED),
-            0);
+  for (int listId : {Id::foldersListId, Id::filesListId})
+    EXPECT_EQ(SendMessageW(control(listId), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 0);
 }
 
 TEST_F(LargestItemsWindowTest, AnEmptySectionSaysSoInPlaceOfItsList) {
@@ -225,10 +225,9 @@ TEST_F(LargestItemsWindowTest, DoubleClickOrEnterOpensTheEntryTabMovesBetweenThe
 
   ui().pressKey(VK_TAB);
   ASSERT_TRUE(WaitUntil([&] { return ui().focus() == files; }, std::chrono::seconds(2)));
-  LVITEMW select{};
-  select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  select.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(files, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  // The arrows reach the list through the dialog manager: two down from the largest file.
+  ui().pressKey(VK_DOWN);
+  ui().pressKey(VK_DOWN);
   ui().pressKey(VK_RETURN);
   ASSERT_TRUE(WaitUntil([this] { return opened().size() == 2; }));
   EXPECT_EQ(opened()[1], view.files.entries[2]);
