@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_platform.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
 
@@ -21,20 +20,11 @@ constexpr int Margin = 8;
 constexpr int LabelHeight = 16;
 constexpr int LabelGap = 3;     // between a section's heading and its list
 constexpr int SectionGap = 10;  // between the heading and a section, and between the sections
-constexpr int SizeColumnWidth = 80;
-constexpr int ShareColumnWidth = 56;
-constexpr int SmallestNameWidth = 60;
 
 // A resizable frame with a close box; WS_EX_CONTROLPARENT lets the message loop give it the
 // dialog manager's keys (Tab between the lists, Esc, Enter).
 constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
-
-enum Column { NameColumn, SizeColumn, ShareColumn, ColumnCount };
-
-// The program's texts and paths are in the ANSI code page, with the names that page cannot hold
-// marked; the wide controls show them whole.
-std::wstring Wide(const std::string& text) { return platform::win32::WidePath(text); }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
@@ -51,21 +41,6 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.lpfnWndProc = procedure;
   Checked(RegisterClassExW(&windowClass), "Registering the largest items window's class");
-}
-
-HWND CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id) {
-  return Checked(
-      CreateWindowExW(exStyle, className, L"", WS_CHILD | style, 0, 0, 0, 0, parent,
-                      reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr),
-      "Creating a control of the largest items window");
-}
-
-void SetItemText(HWND list, int index, int column, const std::string& text) {
-  std::wstring wide = Wide(text);
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = wide.data();
-  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 // The window font in bold, for the sections' headings.
@@ -99,7 +74,7 @@ RECT PlaceOver(HWND owner, int clientWidth, int clientHeight) {
 }  // namespace
 
 LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open)
-    : owner_(owner), open_(std::move(open)) {
+    : open_(std::move(open)) {
   font_ = MakeWindowFont(WindowDpi(owner));
   scale_ = DisplayScale(font_.textHeight);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -123,55 +98,19 @@ LargestItemsWindow::~LargestItemsWindow() {
 }
 
 void LargestItemsWindow::createControls() {
-  heading_ = CreateChild(hwnd_, WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0,
-                         headingId);
+  heading_ = CreateLargestItemsControl(
+      hwnd_, WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, headingId);
   // Created in Tab order: the folders' list, then the files'.
-  createSection(sections_[0], foldersHeadingId, foldersListId, foldersEmptyId);
-  createSection(sections_[1], filesHeadingId, filesListId, filesEmptyId);
+  sections_.emplace_back(hwnd_, foldersHeadingId, foldersListId, foldersEmptyId);
+  sections_.emplace_back(hwnd_, filesHeadingId, filesListId, filesEmptyId);
   applyFonts();
-}
-
-void LargestItemsWindow::createSection(Section& section, int headingId, int listId, int emptyId) {
-  section.heading =
-      CreateChild(hwnd_, WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, headingId);
-  section.list =
-      CreateChild(hwnd_, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                  WS_EX_CLIENTEDGE, listId);
-  const DWORD extended =
-      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP;
-  SendMessageW(section.list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-  const struct {
-    const char* title;
-    int format;
-  } columns[ColumnCount] = {{LargestNameColumn, LVCFMT_LEFT},
-                            {LargestSizeColumn, LVCFMT_RIGHT},
-                            {LargestShareColumn, LVCFMT_RIGHT}};
-  for (int column = 0; column < ColumnCount; ++column) {
-    std::wstring title = Wide(columns[column].title);
-    LVCOLUMNW header{};
-    header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-    header.fmt = columns[column].format;
-    header.cx = 100;
-    header.pszText = title.data();
-    header.iSubItem = column;
-    if (SendMessageW(section.list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header)) <
-        0)
-      ThrowLastError("Adding a column to the largest items window");
-  }
-  section.empty = CreateChild(hwnd_, WC_STATICW, SS_LEFT | SS_NOPREFIX, 0, emptyId);
 }
 
 void LargestItemsWindow::applyFonts() {
   boldFont_ = BoldOf(font_.font.get());
-  const auto setFont = [](HWND control, HFONT font) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  };
-  setFont(heading_, font_.font.get());
-  for (const Section& section : sections_) {
-    setFont(section.heading, boldFont_ ? boldFont_.get() : font_.font.get());
-    setFont(section.list, font_.font.get());
-    setFont(section.empty, font_.font.get());
-  }
+  SendMessageW(heading_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+  for (LargestSectionView& section : sections_)
+    section.setFonts(font_.font.get(), boldFont_ ? boldFont_.get() : font_.font.get());
 }
 
 void LargestItemsWindow::showView(const LargestItemsView& view) {
@@ -193,47 +132,17 @@ void LargestItemsWindow::followOwner(bool ownerMinimised) {
 }
 
 void LargestItemsWindow::fill(const LargestItemsView& view) {
-  SetWindowTextW(hwnd_, Wide(view.caption).c_str());
-  SetWindowTextW(heading_, Wide(view.heading).c_str());
-  fillSection(sections_[0], view.directories);
-  fillSection(sections_[1], view.files);
-}
-
-void LargestItemsWindow::fillSection(Section& section, const LargestSection& shown) {
-  section.entries = shown.entries;
-  SetWindowTextW(section.heading, Wide(shown.heading).c_str());
-  SetWindowTextW(section.empty, Wide(shown.emptyText).c_str());
-  SendMessageW(section.list, LVM_DELETEALLITEMS, 0, 0);
-  for (std::size_t index = 0; index < shown.entries.size(); ++index) {
-    const LargestEntry& entry = shown.entries[index];
-    std::wstring name = Wide(entry.name);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(index);
-    item.pszText = name.data();
-    if (SendMessageW(section.list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
-      ThrowLastError("Adding an entry to the largest items window");
-    SetItemText(section.list, static_cast<int>(index), SizeColumn, entry.size);
-    SetItemText(section.list, static_cast<int>(index), ShareColumn, entry.share);
-  }
-  const bool empty = shown.entries.empty();
-  if (!empty) {
-    // The first entry selected, so that the list shows where the keys are as soon as it has the
-    // focus, and Enter opens it at once.
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(section.list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-  }
-  ShowWindow(section.list, empty ? SW_HIDE : SW_SHOWNA);
-  ShowWindow(section.empty, empty ? SW_SHOWNA : SW_HIDE);
+  SetWindowTextW(hwnd_, WideListingText(view.caption).c_str());
+  SetWindowTextW(heading_, WideListingText(view.heading).c_str());
+  sections_[0].show(view.directories);
+  sections_[1].show(view.files);
 }
 
 void LargestItemsWindow::focusFirstList() {
-  for (const Section& section : sections_) {
-    if (section.entries.empty()) continue;
-    SetFocus(section.list);
-    lastFocus_ = section.list;
+  for (const LargestSectionView& section : sections_) {
+    if (section.empty()) continue;
+    SetFocus(section.list());
+    lastFocus_ = section.list();
     return;
   }
   // Both lists are empty: the window itself takes the keys, Esc among them.
@@ -256,7 +165,7 @@ void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void LargestItemsWindow::layout() {
-  if (!sections_[1].list) return;
+  if (sections_.size() < 2) return;
   RECT client{};
   GetClientRect(hwnd_, &client);
   const int margin = scale_(Margin);
@@ -268,8 +177,8 @@ void LargestItemsWindow::layout() {
   // An empty section needs a line for its text; the lists share what is left.
   int lists = 0;
   int fixed = margin + label + sectionGap + 2 * (label + labelGap) + sectionGap + margin;
-  for (const Section& section : sections_) {
-    if (section.entries.empty())
+  for (const LargestSectionView& section : sections_) {
+    if (section.empty())
       fixed += label;
     else
       ++lists;
@@ -286,39 +195,25 @@ void LargestItemsWindow::layout() {
   place(heading_, margin, top, width, label);
   top += label + sectionGap;
   int listsPlaced = 0;
-  for (const Section& section : sections_) {
-    place(section.heading, margin, top, width, label);
+  for (const LargestSectionView& section : sections_) {
+    place(section.heading(), margin, top, width, label);
     top += label + labelGap;
-    if (section.entries.empty()) {
-      place(section.empty, margin, top, width, label);
+    if (section.empty()) {
+      place(section.emptyText(), margin, top, width, label);
       top += label;
     } else {
       // The last list takes what the division leaves over.
       ++listsPlaced;
       const int height =
           listsPlaced == lists ? flexible - flexible / lists * (lists - 1) : flexible / lists;
-      place(section.list, margin, top, width, height);
+      place(section.list(), margin, top, width, height);
       top += height;
     }
     top += sectionGap;
   }
   if (moves) EndDeferWindowPos(moves);
 
-  // Size and share keep their widths; the name takes the rest of the list's width.
-  for (const Section& section : sections_) {
-    RECT listClient{};
-    const int size = scale_(SizeColumnWidth);
-    const int share = scale_(ShareColumnWidth);
-    const int smallestName = scale_(SmallestNameWidth);
-    SendMessageW(section.list, LVM_SETCOLUMNWIDTH, SizeColumn, size);
-    SendMessageW(section.list, LVM_SETCOLUMNWIDTH, ShareColumn, share);
-    // Columns wider than the list bring a horizontal scroll bar, which can bring a vertical one
-    // that narrows the list: the width is read once the columns are at their narrowest.
-    SendMessageW(section.list, LVM_SETCOLUMNWIDTH, NameColumn, smallestName);
-    GetClientRect(section.list, &listClient);
-    SendMessageW(section.list, LVM_SETCOLUMNWIDTH, NameColumn,
-                 std::max<int>(listClient.right - size - share, smallestName));
-  }
+  for (LargestSectionView& section : sections_) section.fitColumns(scale_);
 }
 
 // ---- Messages ------------------------------------------------------------------------------
@@ -394,15 +289,15 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT LargestItemsWindow::onNotify(const NMHDR& header) {
-  Section* section = sectionOf(header.hwndFrom);
+  const LargestSectionView* section = sectionOf(header.hwndFrom);
   if (!section) return 0;
   switch (header.code) {
     case NM_DBLCLK:
-      openEntry(*section, reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+      openEntry(section->entryAt(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem));
       return 0;
     case NM_RETURN:
       // Enter reaches the list itself only where no dialog manager takes it first.
-      openSelectedEntry();
+      openEntry(section->selectedEntry());
       return 0;
     case LVN_KEYDOWN:
       // Esc reaches the list itself only where no dialog manager takes it first.
@@ -412,18 +307,15 @@ LRESULT LargestItemsWindow::onNotify(const NMHDR& header) {
   return 0;
 }
 
-void LargestItemsWindow::openEntry(const Section& section, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= section.entries.size()) return;
-  // A copy: the handler may show a failure box, whose loop could see this window refilled.
-  const LargestEntry entry = section.entries[static_cast<std::size_t>(index)];
-  Guarded([this, &entry] { open_(entry); });
+void LargestItemsWindow::openEntry(const std::optional<LargestEntry>& entry) {
+  // The handler works on a copy: it may show a failure box, whose loop could see this window
+  // refilled.
+  if (entry) Guarded([this, &entry] { open_(*entry); });
 }
 
 void LargestItemsWindow::openSelectedEntry() {
-  Section* section = sectionOf(GetFocus());
-  if (!section) return;
-  const auto index = SendMessageW(section->list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED);
-  openEntry(*section, static_cast<int>(index));
+  if (const LargestSectionView* section = sectionOf(GetFocus()))
+    openEntry(section->selectedEntry());
 }
 
 void LargestItemsWindow::close() {
@@ -432,9 +324,9 @@ void LargestItemsWindow::close() {
   PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
-LargestItemsWindow::Section* LargestItemsWindow::sectionOf(HWND list) {
-  for (Section& section : sections_)
-    if (list && section.list == list) return &section;
+const LargestSectionView* LargestItemsWindow::sectionOf(HWND list) const {
+  for (const LargestSectionView& section : sections_)
+    if (list && section.list() == list) return &section;
   return nullptr;
 }
 

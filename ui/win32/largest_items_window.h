@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
-#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "ui/largest_items_view.h"
 #include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/largest_section_view.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -49,37 +51,26 @@ class LargestItemsWindow {
   };
 
  private:
-  // A heading, its list, and the text shown instead of the list when it has no entry.
-  struct Section {
-    HWND heading = nullptr;
-    HWND list = nullptr;
-    HWND empty = nullptr;
-    std::vector<LargestEntry> entries;
-  };
-
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createControls();
-  void createSection(Section& section, int headingId, int listId, int emptyId);
   void fill(const LargestItemsView& view);
-  void fillSection(Section& section, const LargestSection& shown);
   void applyFonts();
   void onDpiChanged(int dpi, const RECT& suggested);
   void layout();
   void focusFirstList();
   LRESULT onNotify(const NMHDR& header);
-  void openEntry(const Section& section, int index);
+  void openEntry(const std::optional<LargestEntry>& entry);
   // Enter: the selected entry of the list that has the focus.
   void openSelectedEntry();
   void close();
-  Section* sectionOf(HWND list);
+  const LargestSectionView* sectionOf(HWND list) const;
 
-  HWND owner_;
   OpenEntry open_;
   HWND hwnd_ = nullptr;
   HWND heading_ = nullptr;
-  std::array<Section, 2> sections_;  // folders, then files
+  std::vector<LargestSectionView> sections_;  // folders, then files
   WindowFont font_;
   OwnedFont boldFont_;
   DisplayScale scale_{DesignTextHeight};
