@@ -3,6 +3,7 @@
 cost inodes, not disk space.
 
   many/     600,000 files in 20,000 directories (200 folders of 100 directories of 30 files)
+  million/  1,000,000 files in 20,000 directories (200 folders of 100 directories of 50 files)
   flat/     one directory of 200,000 files
   deep/     a chain of 50,000 directories, one below the other, each with one file (paths far
             beyond PATH_MAX)
@@ -47,7 +48,7 @@ def build(root, name, make):
     open(mark, "w").close()
 
 
-def many(tree, rng):
+def groups(tree, rng, files_each):
     for top in range(200):
         top_path = os.path.join(tree, f"group-{top:03d}")
         os.mkdir(top_path)
@@ -55,9 +56,17 @@ def many(tree, rng):
             path = os.path.join(top_path, f"folder-{sub:03d}")
             os.mkdir(path)
             fd = os.open(path, os.O_RDONLY | os.O_DIRECTORY)
-            for f in range(30):
+            for f in range(files_each):
                 make_file(fd, f"file-{f:02d}.dat", size_of(rng))
             os.close(fd)
+
+
+def many(tree, rng):
+    groups(tree, rng, 30)
+
+
+def million(tree, rng):
+    groups(tree, rng, 50)
 
 
 def flat(tree, rng):
@@ -106,6 +115,7 @@ if __name__ == "__main__":
     root = sys.argv[1]
     os.makedirs(root, exist_ok=True)
     build(root, "many", many)
+    build(root, "million", million)
     build(root, "flat", flat)
     build(root, "profile", profile)
     build(root, "deep", deep)

@@ -14,6 +14,8 @@
 #   cold     FOLDER/many after `echo 3 > /proc/sys/vm/drop_caches` before each run (root only):
 #            tarnwick-cli size, du -sb, gdu
 #   warm     FOLDER/many with warm caches: tarnwick-cli size, du -sb
+#   top      a survey of every folder (Temp: FOLDER/million) and FOLDER/million alone, without and
+#            with --top: wall and processor time, peak resident size
 source "$(dirname "$0")/../scripts/lib.sh"
 
 MODE=survey
@@ -39,14 +41,15 @@ can_drop() { [ "$(id -u)" -eq 0 ] && [ -w /proc/sys/vm/drop_caches ]; }
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 
 # Runs a shell command once; prints its wall time and its processor time (user and system) in
-# seconds. On a loaded machine the processor time shows what the wall time cannot: the work done.
+# seconds, and its peak resident size in MiB. On a loaded machine the processor time shows what
+# the wall time cannot: the work done.
 wall() {
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f "%U %S" -o "$SCRATCH/cpu" sh -c "$1" >/dev/null 2>&1
+  /usr/bin/time -f "%U %S %M" -o "$SCRATCH/cpu" sh -c "$1" >/dev/null 2>&1
   end=$(date +%s%N)
   awk -v ns=$((end - start)) -v cpu="$(tail -n 1 "$SCRATCH/cpu")" \
-    'BEGIN { split(cpu, c, " "); printf "%.4f %.2f\n", ns / 1e9, c[1] + c[2] }'
+    'BEGIN { split(cpu, c, " "); printf "%.4f %.2f %.1f\n", ns / 1e9, c[1] + c[2], c[3] / 1024 }'
 }
 
 # Pairs of survey_bench runs: "survey" and "separate" alternate which goes first.
@@ -145,6 +148,9 @@ compare() {  # title, cold|warm, name=command...
   printf '%-6s' "cpu s"
   for ((i = 0; i < n; ++i)); do printf ' %6s %10.2f' "" "$(cut -d' ' -f2 "$SCRATCH/t$i" | median)"; done
   echo
+  printf '%-6s' "MiB"
+  for ((i = 0; i < n; ++i)); do printf ' %6s %10.1f' "" "$(cut -d' ' -f3 "$SCRATCH/t$i" | sort -n | tail -n 1)"; done
+  echo
 }
 
 echo "machine: $(nproc) cores; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -170,6 +176,14 @@ else
     echo "== cold: skipped (dropping the page cache needs root)"
   fi
   compare "warm: $ROOT/many" warm "du=du -sb $ROOT/many" "tarnwick=$CLI size --bytes $ROOT/many"
+  # The largest items come from the walk the survey makes anyway: the same walk with and without
+  # them, Temp holding a million files in 20,000 directories, and the nested profile.
+  top_env="HOME=$ROOT/profile TMPDIR=$ROOT/million XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CACHE_HOME="
+  compare "largest items: a survey of every folder, without and with --top" warm \
+    "plain=env $top_env $CLI survey --all" "top=env $top_env $CLI survey --all --top" \
+    "top-100=env $top_env $CLI survey --all --top 100"
+  compare "largest items: $ROOT/million alone, without and with --top" warm \
+    "plain=$CLI size --bytes $ROOT/million" "top=$CLI size --bytes --top $ROOT/million"
 fi
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

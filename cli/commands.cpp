@@ -203,7 +203,8 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
       folder.files = rowMeasure.files;
       folder.directories = rowMeasure.directories;
       folder.onlineOnlyBytes = rowMeasure.onlineOnly;
-      if (survey.measure.top != 0) folder.largest = JsonLargestOf(list.largestItems(row), separator);
+      if (survey.measure.top != 0)
+        folder.largest = JsonLargestOf(list.largestItems(row), separator);
       json.totalBytes = SaturatingSum(json.totalBytes, folder.bytes);
       json.totalFiles += folder.files;
       json.totalDirectories += folder.directories;

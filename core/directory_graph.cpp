@@ -40,10 +40,14 @@ DirectoryGraph::Claim DirectoryGraph::claim(const platform::DirectoryIdentity& i
   auto [found, inserted] = byKey_.try_emplace(key, nullptr);
   if (!inserted) {
     Node& node = *found->second;
-    // A folder walked first, met now inside another folder's tree: the way down to it.
-    if (!node.parent && parent && parent != &node) {
-      node.parent = parent;
-      node.name = name;
+    if (parent && parent != &node) {
+      // A folder walked first, met now inside another folder's tree: the way down to it.
+      if (!node.parent) {
+        node.parent = parent;
+        node.name = name;
+      } else if (node.parent != parent) {
+        otherNames_.try_emplace({parent, &node}, name);
+      }
     }
     return {&node, false, node.walk != walk_};
   }
@@ -89,6 +93,11 @@ bool DirectoryGraph::firstReport(const std::string& path) {
   return reported_.insert(path).second;
 }
 
+bool DirectoryGraph::whole(const Node& node) const {
+  std::lock_guard lock(mutex_);
+  return node.closed && node.generation == generation_;
+}
+
 std::size_t DirectoryGraph::listed() const {
   std::lock_guard lock(mutex_);
   return nodes_.size();
@@ -96,15 +105,15 @@ std::size_t DirectoryGraph::listed() const {
 
 namespace {
 
-// The path of `node` beneath `root` along the ways the directories were first met; nothing when
-// those ways do not lead up to `root` within `limit` steps.
+// The path of `node` beneath `root` along the way the last ranking sum came to it; nothing
+// when that way does not lead up to `root` within `limit` steps.
 std::optional<std::string> PathBeneath(const DirectoryGraph::Node& root,
                                        const DirectoryGraph::Node& node, char delimiter,
                                        std::size_t limit) {
   std::vector<const std::string*> names;
-  for (const DirectoryGraph::Node* at = &node; at != &root; at = at->parent) {
-    if (!at || names.size() > limit) return std::nullopt;
-    names.push_back(&at->name);
+  for (const DirectoryGraph::Node* at = &node; at != &root; at = at->via) {
+    if (!at || !at->viaName || names.size() > limit) return std::nullopt;
+    names.push_back(at->viaName);
   }
   std::string path;
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
@@ -120,9 +129,8 @@ std::optional<std::string> PathBeneath(const DirectoryGraph::Node& root,
 // its own since trees run thousands of levels deep. A tree that leads nowhere back up and holds
 // no directory of two mounts is summed once and kept; any other depends on the way the walk came,
 // and is summed again each time.
-FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop,
-                                  const Ranking* ranking, std::vector<LargestItem>* largest,
-                                  char delimiter) {
+FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop, const Ranking* ranking,
+                                  std::vector<LargestItem>* largest, char delimiter) {
   std::lock_guard lock(mutex_);
   // Ranking the directories below needs each one's sum, so nothing is taken whole.
   auto kept = [this, ranking](const Node& node) {
@@ -169,6 +177,12 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop,
       } else if (kept(*child)) {
         frame.sum += child->total;
       } else {
+        if (ranking) {
+          child->via = frame.node;
+          const auto other = child->parent == frame.node ? otherNames_.end()
+                                                         : otherNames_.find({frame.node, child});
+          child->viaName = other == otherNames_.end() ? &child->name : &other->second;
+        }
         path.push_back(enter(*child));
       }
       continue;

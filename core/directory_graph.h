@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,6 +58,9 @@ class DirectoryGraph {
     // held it (null for a folder walked first), and the name it had there.
     Node* parent = nullptr;
     std::string name;
+    // The way the last ranking sum came to it: the directory above and the name there.
+    const Node* via = nullptr;
+    const std::string* viaName = nullptr;
     std::uint64_t walk = 0;  // the walk that listed it
     // The largest files below it, when it is a folder whose largest items were asked for before
     // any walk listed it; every walk that lists a directory below it offers that directory's files.
@@ -103,6 +107,9 @@ class DirectoryGraph {
                     std::vector<LargestItem>* largest = nullptr, char delimiter = '/');
 
   std::size_t listed() const;
+  // Whether the tree below the node sums the same whichever way a walk comes to it: it leads
+  // nowhere back up and holds no directory seen through two mounts.
+  bool whole(const Node& node) const;
 
  private:
   struct Key {
@@ -130,6 +137,9 @@ class DirectoryGraph {
   std::uint64_t walk_ = 0;
   std::set<std::string> reported_;
   std::unordered_map<Key, std::unique_ptr<LargestList>, KeyHash> largestFiles_;
+  // The names of a directory met again under another parent than the one it was first met in
+  // (two entries that lead to one directory), by parent and directory.
+  std::map<std::pair<const Node*, const Node*>, std::string> otherNames_;
 };
 
 }  // namespace tarnwick

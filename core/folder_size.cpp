@@ -89,9 +89,14 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   TreeWalk walk(platform_, true, options, graph_.get());
   walk.run(root.openPath, root.prefix, report);
   if (walk.stopped()) {
+    // What was measured before the stop, as a walk alone tells it; no largest items, which would
+    // pass for the folder's.
+    FolderMeasure partial;
+    if (walk.root()) partial = graph_->sum(*walk.root(), nullptr);
+    if (options.measure) *options.measure += partial;
     // Directories cut short would pass for listed: the next folder starts afresh.
     graph_ = std::make_unique<DirectoryGraph>();
-    return 0;
+    return partial.bytes;
   }
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
@@ -106,12 +111,17 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
 
   largest->bytes = options.largestAllocated ? measured.allocated : measured.bytes;
   const std::string above = root.prefix + delimiter;
-  for (LargestItem& item : directories) largest->directories.push_back({above + item.path, item.bytes});
-  if (LargestList* files = walk.root()->largestFiles) {
-    for (LargestItem& item : files->items()) largest->files.push_back({above + item.path, item.bytes});
+  for (LargestItem& item : directories)
+    largest->directories.push_back({above + item.path, item.bytes});
+  LargestList* files = walk.root()->largestFiles;
+  if (files && files->complete()) {
+    for (LargestItem& item : files->items())
+      largest->files.push_back({above + item.path, item.bytes});
   } else {
-    // Listed by an earlier folder's walk before anyone asked for its files (the survey announces
-    // its folders first, so this is rare): they are found by a walk of the folder alone.
+    // Listed by an earlier folder's walk before anyone asked for its files, or holding a folder
+    // whose tree leads back up into this one (both rare: the survey announces its folders first,
+    // and the second takes a bind mount of a directory above): they are found by a walk of the
+    // folder alone.
     LargestItems alone;
     WalkOptions quiet = options;
     quiet.report = nullptr;

@@ -9,9 +9,10 @@ void KeepLargest(std::vector<LargestItem>& items, std::size_t count) {
   std::sort(items.begin(), items.end(), [](const LargestItem& a, const LargestItem& b) {
     return a.path != b.path ? a.path < b.path : a.bytes > b.bytes;
   });
-  items.erase(std::unique(items.begin(), items.end(),
-                          [](const LargestItem& a, const LargestItem& b) { return a.path == b.path; }),
-              items.end());
+  items.erase(
+      std::unique(items.begin(), items.end(),
+                  [](const LargestItem& a, const LargestItem& b) { return a.path == b.path; }),
+      items.end());
   std::sort(items.begin(), items.end(), [](const LargestItem& a, const LargestItem& b) {
     return a.bytes != b.bytes ? a.bytes > b.bytes : a.path < b.path;
   });

@@ -26,6 +26,9 @@ class LargestList {
   void merge(const LargestList& other, const std::string& prefix);
   // Largest first, equal sizes by path; each path once.
   std::vector<LargestItem> items() const;
+  // Some files went by that could not be offered: the list is to be found another way.
+  void markIncomplete() { complete_.store(false, std::memory_order_relaxed); }
+  bool complete() const { return complete_.load(std::memory_order_relaxed); }
 
  private:
   void prune();
@@ -33,6 +36,7 @@ class LargestList {
   const std::size_t count_;
   // The smallest size kept once the list is full: smaller or equal items change nothing.
   std::atomic<std::uint64_t> threshold_{0};
+  std::atomic<bool> complete_{true};
   mutable std::mutex mutex_;
   std::vector<LargestItem> items_;  // up to twice `count_`, pruned to it
 };

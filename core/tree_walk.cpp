@@ -55,8 +55,7 @@ std::atomic<unsigned> runningWalkers{0};
 
 unsigned RunningWalkers() { return runningWalkers.load(); }
 
-std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform,
-                                              const std::string& path,
+std::optional<DirectoryKey> IdentifyDirectory(platform::Platform& platform, const std::string& path,
                                               const std::atomic<bool>* stop) {
   // Shared with the thread, which may outlive the call when the disk does not answer.
   struct Asked {
@@ -465,6 +464,23 @@ std::optional<platform::OpenResult> TreeWalk::Walk::open(const PendingDirectory&
 
 namespace {
 
+// The folders of `feeds` that a directory repeating `repeated` belongs to: a folder above the
+// directory it repeats would meet it inside itself and not enter it, one below would not.
+std::shared_ptr<const std::vector<DirectoryNode::Feed>> FeedsBelow(
+    const std::shared_ptr<const std::vector<DirectoryNode::Feed>>& feeds,
+    const DirectoryNode* repeated) {
+  if (!repeated || !feeds) return feeds;
+  auto below = std::make_shared<std::vector<DirectoryNode::Feed>>();
+  for (const DirectoryNode::Feed& feed : *feeds) {
+    bool under = false;
+    for (const DirectoryNode* at = feed.folder->parent.get(); at && !under; at = at->parent.get())
+      under = at == repeated;
+    if (under) below->push_back(feed);
+  }
+  if (below->empty()) return nullptr;
+  return below;
+}
+
 bool Leads(const platform::OpenResult& result, const DirectoryNode& node) {
   return result.status == OpenStatus::Opened && result.directory->identity() == node.identity &&
          result.directory->mount() == node.mount;
@@ -531,10 +547,11 @@ void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
                        node->identity.device == parent->identity.device;
   node->runTop = sameRun ? parent->runTop : node.get();
   node->insideLoop = parent && parent->insideLoop;
-  bool loop = false;
-  for (const DirectoryNode* above = node->runTop->parent.get(); above && !loop;
+  const DirectoryNode* repeated = nullptr;  // the directory above that this one is again
+  for (const DirectoryNode* above = node->runTop->parent.get(); above && !repeated;
        above = above->parent.get())
-    loop = above->identity == node->identity;
+    if (above->identity == node->identity) repeated = above;
+  const bool loop = repeated != nullptr;
 
   if (graph_) {
     // The folder's own files are gathered from its first listing on, when it is not listed yet.
@@ -549,20 +566,26 @@ void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
     else
       root_ = claim.node;
     if (loop) reportNotEntered(parent, node->name, NotEntered::Loop, worker);
+    node->feeds = parent ? FeedsBelow(parent->feeds, repeated) : nullptr;
     if (!claim.fresh) {
-      // A folder an earlier walk listed whole: its largest files are those of the folders above.
-      if (parent && !loop && claim.earlier && claim.node->largestFiles && parent->feeds)
-        for (const DirectoryNode::Feed& feed : *parent->feeds)
-          feed.files->merge(*claim.node->largestFiles,
-                            pathOf(parent, node->name, feed.folder) + delimiter_);
+      // A folder an earlier walk listed: its largest files are those of the folders above, unless
+      // its tree leads back up (a mount of a directory above it), where the folders above would
+      // not enter; those folders then find their files another way.
+      if (claim.earlier && claim.node->largestFiles && node->feeds) {
+        const bool whole = graph_->whole(*claim.node) && claim.node->largestFiles->complete();
+        for (const DirectoryNode::Feed& feed : *node->feeds)
+          if (whole)
+            feed.files->merge(*claim.node->largestFiles,
+                              pathOf(parent, node->name, feed.folder) + delimiter_);
+          else
+            feed.files->markIncomplete();
+      }
       return;
     }
     // The edge is kept and the directory listed even where it is inside itself: another walk may
     // come to it by a way on which it is not, and find its listing here.
     node->insideLoop = node->insideLoop || loop;
     node->graphNode = claim.node;
-    // Below a loop the folders above count nothing, so they gather nothing either.
-    if (parent && !loop) node->feeds = parent->feeds;
     if (LargestList* files = claim.node->largestFiles) {
       auto feeds = std::make_shared<std::vector<DirectoryNode::Feed>>();
       if (node->feeds) *feeds = *node->feeds;

@@ -69,6 +69,12 @@ TEST_F(CliTest, ExitStatusSaysWhatWentWrong) {
       {{"size", "/srv"}, ExitSuccess},
       {{"size", "/nowhere"}, ExitNotADirectory},
       {{"size", "/srv/c"}, ExitNotADirectory},
+      {{"survey", "--top", "Temp"}, ExitSuccess},
+      {{"survey", "Temp", "--top", "3"}, ExitSuccess},
+      {{"survey", "--top=0", "Temp"}, ExitUsage},
+      {{"survey", "--top", "0", "Temp"}, ExitUsage},
+      {{"size", "--top=x", "/srv"}, ExitUsage},
+      {{"size", "--top", "/srv"}, ExitSuccess},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -199,6 +205,44 @@ TEST_F(CliTest, OnlineOnlyFilesCountTheirLengthAndAreToldApart) {
   EXPECT_THAT(out.str(), HasSubstr("{\"path\": \"/srv\", \"bytes\": 1547, "));
   EXPECT_THAT(out.str(),
               HasSubstr("\"files\": 4, \"directories\": 2, \"online_only_bytes\": 4000}"));
+}
+
+// With --top each folder found lists its largest directories and files, under its own row in
+// the table and as "largest" in JSON; a folder not found has null there.
+TEST_F(CliTest, TopListsEachFoldersLargestDirectoriesAndFiles) {
+  FakeNode& share = fake->tree->children["srv"].children["share"];
+  share.children["sub"].files = {{"d", 700}, {"e", 20}};
+  share.children["sub"].children["deeper"].files = {{"f", 300}};
+  ASSERT_EQ(run({"survey", "Common Files", "Temp", "Favorites", "--top", "2", "--json"}),
+            ExitSuccess);
+  EXPECT_THAT(
+      out.str(),
+      HasSubstr("\"online_only_bytes\": 0, \"largest\": {\"directories\": ["
+                "{\"path\": \"/srv/share/sub\", \"bytes\": 1020, \"size\": \"1020 bytes\"}, "
+                "{\"path\": \"/srv/share/sub/deeper\", \"bytes\": 300, \"size\": \"300 bytes\"}], "
+                "\"files\": [{\"path\": \"/srv/share/a\", \"bytes\": 1536, \"size\": \"1.5 KB\"}, "
+                "{\"path\": \"/srv/share/sub/d\", \"bytes\": 700, \"size\": \"700 bytes\"}]}}"));
+  EXPECT_THAT(out.str(), HasSubstr("\"largest\": {\"directories\": [], \"files\": [{\"path\": "
+                                   "\"/srv/temp/b\", \"bytes\": 10, \"size\": \"10 bytes\"}]}}"));
+  EXPECT_THAT(out.str(), HasSubstr("\"online_only_bytes\": null, \"largest\": null}"));
+
+  ASSERT_EQ(run({"survey", "Common Files", "--top", "1"}), ExitSuccess);
+  EXPECT_EQ(out.str(),
+            "Folder        Location        Size\n"
+            "Common Files  /srv/share      2.5 KB\n"
+            "  directory   /srv/share/sub  1020 bytes\n"
+            "  file        /srv/share/a    1.5 KB\n"
+            "Total                         2.5 KB\n");
+
+  ASSERT_EQ(run({"size", "--bytes", "--top", "1", "/srv/share/sub"}), ExitSuccess);
+  EXPECT_EQ(out.str(),
+            "1020\t/srv/share/sub\n"
+            "  Largest    Path                   Size\n"
+            "  directory  /srv/share/sub/deeper  300\n"
+            "  file       /srv/share/sub/d       700\n");
+  // Without --top the documents are as they were.
+  ASSERT_EQ(run({"size", "--json", "/srv/share/sub"}), ExitSuccess);
+  EXPECT_THAT(out.str(), Not(HasSubstr("largest")));
 }
 
 TEST_F(CliTest, SizeJsonListsEachPathAndTheirSum) {

@@ -145,7 +145,8 @@ def main():
             return SKIP
         try:
             failures = [problem for arguments in (["size", "--bytes", "--threads", "1"],
-                                                  ["size", "--bytes"])
+                                                  ["size", "--bytes"],
+                                                  ["size", "--bytes", "--top"])
                         if (problem := check(cli, mountpoint, reached, release, arguments))]
         finally:
             open(release, "w").close()

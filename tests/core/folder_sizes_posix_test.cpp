@@ -20,12 +20,22 @@
 
 #include "core/folder_size.h"
 #include "tests/core/temp_tree.h"
+#include "tests/support/same_largest.h"
 
 namespace tarnwick {
 namespace {
 
 using testing::RunInChild;
 using testing::TempTree;
+
+std::string Listed(const LargestItems& largest) {
+  std::ostringstream text;
+  for (const LargestItem& item : largest.directories)
+    text << "  directory " << item.bytes << " " << item.path << "\n";
+  for (const LargestItem& item : largest.files)
+    text << "  file " << item.bytes << " " << item.path << "\n";
+  return text.str();
+}
 
 class SurveyOnDisk : public ::testing::Test {
  protected:
@@ -81,18 +91,34 @@ class SurveyOnDisk : public ::testing::Test {
     folders_.push_back(folders_.front());
   }
 
-  // "" when every folder measures as alone and no directory is listed twice, else what differs.
+  // "" when every folder measures as alone, with the same largest items, and no directory is
+  // listed twice, else what differs.
   std::string compare(unsigned threads) {
     std::vector<FolderMeasure> alone(folders_.size());
-    for (std::size_t i = 0; i < folders_.size(); ++i)
-      GetFolderSize(*platform_, folders_[i], true, {threads, nullptr, nullptr, nullptr, &alone[i]});
+    std::vector<LargestItems> aloneLargest(folders_.size());
+    for (std::size_t i = 0; i < folders_.size(); ++i) {
+      WalkOptions options{threads, nullptr, nullptr, nullptr, &alone[i]};
+      options.largest = &aloneLargest[i];
+      options.largestCount = 4;
+      GetFolderSize(*platform_, folders_[i], true, options);
+    }
     FolderSizes sizes(*platform_);
     WalkProgress progress;
     std::ostringstream differences;
+    WalkOptions announced{threads};
+    announced.largestCount = 4;
+    for (const std::string& folder : folders_) sizes.expect(folder, announced);
     for (std::size_t i = 0; i < folders_.size(); ++i) {
       FolderMeasure measured;
-      const std::uint64_t bytes =
-          sizes.measure(folders_[i], {threads, &progress, nullptr, nullptr, &measured});
+      LargestItems largest;
+      WalkOptions options{threads, &progress, nullptr, nullptr, &measured};
+      options.largest = &largest;
+      options.largestCount = 4;
+      const std::uint64_t bytes = sizes.measure(folders_[i], options);
+      if (!testing::SameUpToTies(largest, aloneLargest[i]))
+        differences << folders_[i] << ": largest items differ from the folder's alone:\n"
+                    << Listed(largest) << "against\n"
+                    << Listed(aloneLargest[i]);
       // The space taken and the counts as well: what --disk-usage and --counts show.
       if (bytes != alone[i].bytes || measured != alone[i])
         differences << folders_[i] << ": " << bytes << " bytes, " << measured.allocated

@@ -8,6 +8,7 @@
 #include "core/folder_size.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/same_largest.h"
 
 namespace tarnwick {
 namespace {
@@ -123,6 +124,43 @@ TEST(FolderSizes, EachFolderMeasuresAsAloneAndEachDirectoryIsListedOnce) {
       EXPECT_EQ(progress.directories.load(), reachable.size());
       EXPECT_EQ(report.unreadableDirectories, unreadable.size());
       EXPECT_FALSE(report.stopped);
+    }
+  }
+}
+
+// The largest items a survey gathers for each folder are those of the folder walked alone,
+// however the folders nest, coincide or are spelled, and whichever walk listed their directories.
+TEST(FolderSizes, EachFoldersLargestItemsAreThoseOfTheFolderAlone) {
+  for (unsigned seed = 1; seed <= 600; ++seed) {
+    RandomTree tree(seed);
+    // The fake's mounts show the very directory, mount and all, so a mount makes two ways to one
+    // directory, which Linux's bind mounts never do (each is a mount of its own); the walk lists
+    // it once, by whichever way came first. Bind mounts are tried on the disk instead.
+    if (!tree.mounts.empty()) continue;
+    std::mt19937 rng(seed);
+    const std::vector<std::string> folders = tree.folders(rng);
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", threads " + std::to_string(threads));
+      WalkOptions options;
+      options.threads = threads;
+      options.largestCount = 3;
+      std::vector<LargestItems> alone(folders.size());
+      for (std::size_t i = 0; i < folders.size(); ++i) {
+        options.largest = &alone[i];
+        GetFolderSize(*tree.fake, folders[i], true, options);
+      }
+
+      FolderSizes sizes(*tree.fake);
+      for (const std::string& folder : folders) sizes.expect(folder, options);
+      for (std::size_t i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(folders[i]);
+        LargestItems largest;
+        options.largest = &largest;
+        sizes.measure(folders[i], options);
+        EXPECT_TRUE(largest.measured);
+        EXPECT_EQ(largest.folder, folders[i]);
+        EXPECT_TRUE(testing::SameUpToTies(largest, alone[i]));
+      }
     }
   }
 }
