@@ -495,8 +495,6 @@ void MainWindow::lv1DblClick() {
 }
 
 void MainWindow::lv1ContextPopup(LPARAM place) {
-  // The rows belong to the run while it lasts: no menu.
-  if (surveyRunning()) return;
   std::optional<std::size_t> row;
   POINT at{};
   if (place == -1) {
@@ -508,7 +506,9 @@ void MainWindow::lv1ContextPopup(LPARAM place) {
   }
   if (!row) return;
   OwnedMenu menu(Checked(CreatePopupMenu(), "Creating the list's menu"));
-  const UINT state = OffersLargestItems(list_, *row) ? MF_ENABLED : MF_GRAYED;
+  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
+  // offer on it; while a run writes the rows, they are not read.
+  const UINT state = !surveyRunning() && OffersLargestItems(list_, *row) ? MF_ENABLED : MF_GRAYED;
   Checked(AppendMenuA(menu.get(), MF_STRING | state, mnuLargestItemsId, LargestItemsCommand),
           "Adding to the list's menu");
   const auto chosen =

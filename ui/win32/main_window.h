@@ -66,7 +66,8 @@ class MainWindow {
   void btn7Click();  // Clear
   void lv1DblClick();
   // The list's context menu, from a right-click on a row or from the keyboard on the selected row
-  // (`place` is -1 then): "Largest items...", greyed on a row that cannot show them.
+  // (`place` is -1 then): "Largest items...", greyed on a row that cannot show them and while a
+  // run lasts.
   void lv1ContextPopup(LPARAM place);
   void mnuLargestItemsClick(std::size_t row);
 

@@ -2,10 +2,10 @@
 // row opens the window of that row's largest folders and files, whose entries reach the shell.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/folder_catalogue.h"
 #include "core/size_text.h"
@@ -282,21 +282,29 @@ TEST_F(LargestItemsCommandTest, TheWindowGoesWithTheMainWindowWhenItIsMinimisedO
   EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(LargestItemsCommandTest, NoMenuWhileARunLasts) {
-  fake->tree = SurveyTree(40);
-  fake->onList = [](const std::string&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  };
+TEST_F(LargestItemsCommandTest, TheCommandIsGreyedWhileARunLasts) {
   tick(Row, true);
   ui().clickAndWait(Id::btn1Id);
-  ui().click(Id::btn2Id);
+  // The next run waits at the last row's folder until the menu has been seen.
+  std::atomic<bool> release{false};
+  fake->onList = [&release](const std::string& path) {
+    if (path == RowFolder(28))
+      while (!release) Sleep(1);
+  };
+  tick(28, true);
   ui().click(Id::btn1Id);
   ASSERT_TRUE(ui().surveyRunning());
   rightClickAt(CentreOf(rowBounds(Row)));
-  EXPECT_FALSE(menu(std::chrono::milliseconds(500)));
-  ASSERT_TRUE(ui().surveyRunning()) << "the run ended before the menu was asked for";
-  ui().pressKey(VK_ESCAPE);
+  const auto seen = menu();
+  release = true;
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(seen->greyed[0]);
+  PressInMenu(*seen, {VK_DOWN, VK_RETURN});
+  ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
   ASSERT_TRUE(WaitUntil([this] { return !ui().surveyRunning(); }));
+  fake->onList = nullptr;
+  Sleep(100);
+  EXPECT_EQ(FindWindowW(LargestItemsWindow::ClassName, nullptr), nullptr);
 }
 
 }  // namespace
