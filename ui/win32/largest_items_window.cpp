@@ -79,7 +79,10 @@ LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view,
   scale_ = DisplayScale(font_.textHeight);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance, &LargestItemsWindow::Procedure);
-  const RECT place = PlaceOver(owner, scale_(DesignClientWidth), scale_(DesignClientHeight));
+  // A folder with nothing to list opens at the smallest height, not as a tall empty window.
+  const bool nothingToList = view.directories.entries.empty() && view.files.entries.empty();
+  const RECT place = PlaceOver(owner, scale_(DesignClientWidth),
+                               scale_(nothingToList ? MinimumClientHeight : DesignClientHeight));
   Checked(CreateWindowExW(WindowExStyle, ClassName, L"", WindowStyle, place.left, place.top,
                           place.right - place.left, place.bottom - place.top, owner, nullptr,
                           instance, this),
@@ -114,7 +117,20 @@ void LargestItemsWindow::applyFonts() {
 }
 
 void LargestItemsWindow::showView(const LargestItemsView& view) {
+  const bool grow = !sections_[0].entryAt(0) && !sections_[1].entryAt(0) &&
+                    (!view.directories.entries.empty() || !view.files.entries.empty());
   fill(view);
+  if (grow) {
+    // A window opened on a folder with nothing to list is at its smallest height: the lists of
+    // another folder have room again.
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    RECT frame{0, 0, 0, scale_(DesignClientHeight)};
+    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
+                 std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   layout();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   SetActiveWindow(hwnd_);

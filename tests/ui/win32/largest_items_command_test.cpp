@@ -20,20 +20,30 @@ namespace {
 using Id = MainWindow::ControlId;
 using ItemId = LargestItemsWindow::ControlId;
 
-// An open popup menu of the thread, if any.
-HWND OpenMenuOf(DWORD thread) {
-  HWND found = nullptr;
+// The thread's visible top-level windows of a class: other programs on the display have theirs.
+std::vector<HWND> WindowsOf(DWORD thread, const wchar_t* className) {
+  struct Search {
+    const wchar_t* className;
+    std::vector<HWND> found;
+  } search{className, {}};
   EnumThreadWindows(
       thread,
-      [](HWND window, LPARAM result) {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) != "#32768" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
+      [](HWND window, LPARAM state) {
+        auto& search = *reinterpret_cast<Search*>(state);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == search.className && IsWindowVisible(window))
+          search.found.push_back(window);
+        return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// An open popup menu of the thread, if any.
+HWND OpenMenuOf(DWORD thread) {
+  const std::vector<HWND> menus = WindowsOf(thread, L"#32768");
+  return menus.empty() ? nullptr : menus.front();
 }
 
 struct MenuSeen {
@@ -134,15 +144,13 @@ class LargestItemsCommandTest : public FakeWindowTest {
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(ui().control(Id::lv1Id), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
   }
+  std::vector<HWND> largestItemsWindows() {
+    return WindowsOf(ui().threadId(), LargestItemsWindow::ClassName);
+  }
   HWND largestItemsWindow() {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-          found = FindWindowW(LargestItemsWindow::ClassName, nullptr);
-          return found && IsWindowVisible(found);
-        },
-        std::chrono::seconds(5));
-    return found;
+    std::vector<HWND> found;
+    WaitUntil([&] { return !(found = largestItemsWindows()).empty(); }, std::chrono::seconds(5));
+    return found.empty() ? nullptr : found.front();
   }
   std::optional<MenuSeen> menu(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     return WaitForMenu(ui().threadId(), timeout);
@@ -204,7 +212,7 @@ TEST_F(LargestItemsCommandTest, RightClickOnASurveyedRowOpensItsLargestItemsWhic
   ASSERT_TRUE(WaitUntil([&] {
     return TextOf(window) == "Largest items: " + std::string(FolderCatalogue[Row + 1].Caption);
   }));
-  EXPECT_EQ(FindWindowExW(nullptr, window, LargestItemsWindow::ClassName, nullptr), nullptr);
+  EXPECT_EQ(largestItemsWindows(), std::vector<HWND>{window});
   EXPECT_EQ(RowsOf(GetDlgItem(window, ItemId::filesListId)),
             std::vector<std::string>{"data | " + size(9) + " | 100%"});
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, ItemId::foldersListId)));
@@ -247,7 +255,7 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
     }
     PressInMenu(*seen, {VK_ESCAPE});
     ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
-    EXPECT_EQ(FindWindowW(LargestItemsWindow::ClassName, nullptr), nullptr);
+    EXPECT_TRUE(largestItemsWindows().empty());
   }
 
   // Surveyed, then unticked: greyed as the double-click does nothing there.
@@ -304,7 +312,7 @@ TEST_F(LargestItemsCommandTest, TheCommandIsGreyedWhileARunLasts) {
   ASSERT_TRUE(WaitUntil([this] { return !ui().surveyRunning(); }));
   fake->onList = nullptr;
   Sleep(100);
-  EXPECT_EQ(FindWindowW(LargestItemsWindow::ClassName, nullptr), nullptr);
+  EXPECT_TRUE(largestItemsWindows().empty());
 }
 
 }  // namespace

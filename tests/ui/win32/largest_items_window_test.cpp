@@ -53,6 +53,26 @@ std::vector<Row> RowsOf(const LargestSection& section) {
   return rows;
 }
 
+RECT ClientOf(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return r;
+}
+
+int HeightOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.bottom - r.top;
+}
+
+// The height of a list's rows, from its first.
+int ItemHeight(HWND list) {
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return r.bottom - r.top;
+}
+
 // A folder with two nested folders and three files, one of them named in characters the ANSI
 // code page may lack.
 LargestItemsView SampleView() {
@@ -89,6 +109,10 @@ class LargestItemsWindowTest : public FakeWindowTest {
           ui().hwnd(), view, [this](const LargestEntry& entry) { opened_.push_back(entry); });
     });
     hwnd = window_->hwnd();
+  }
+  // Another row's items in the same window.
+  void show(const LargestItemsView& view) {
+    ui().run([this, &view] { window_->showView(view); });
   }
   HWND control(int id) const { return GetDlgItem(hwnd, id); }
   std::vector<LargestEntry> opened() {
@@ -176,6 +200,24 @@ TEST_F(LargestItemsWindowTest, AnEmptySectionSaysSoInPlaceOfItsList) {
       EXPECT_EQ(TextOf(control(Id::filesEmptyId)), L"No file in this folder takes any space.");
     }
     EXPECT_EQ(ui().focus(), c.focusedListId ? control(c.focusedListId) : hwnd);
+    // Nothing to list: the smallest height; otherwise the lists have room for ten entries.
+    const int listed = c.folders ? Id::foldersListId : c.files ? Id::filesListId : 0;
+    if (listed) {
+      EXPECT_GE(ClientOf(control(listed)).bottom, 10 * ItemHeight(control(listed)));
+    } else {
+      RECT smallest{0, 0, MulDiv(300, TahomaTextHeight(96), 13),
+                    MulDiv(220, TahomaTextHeight(96), 13)};
+      AdjustWindowRectEx(&smallest, GetWindowLongW(hwnd, GWL_STYLE), FALSE,
+                         GetWindowLongW(hwnd, GWL_EXSTYLE));
+      EXPECT_EQ(HeightOf(hwnd), smallest.bottom - smallest.top);
+      // Another folder's entries in the same window have their room again.
+      show(SampleView());
+      EXPECT_TRUE(IsWindowVisible(control(Id::foldersListId)));
+      EXPECT_FALSE(IsWindowVisible(control(Id::foldersEmptyId)));
+      EXPECT_GE(ClientOf(control(Id::foldersListId)).bottom,
+                10 * ItemHeight(control(Id::foldersListId)));
+      EXPECT_EQ(ui().focus(), control(Id::foldersListId));
+    }
     // Esc closes it wherever the keys are.
     ui().pressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([this] { return closed(); }, std::chrono::seconds(5)));
@@ -249,12 +291,6 @@ TEST_F(LargestItemsWindowTest, DoubleClickOrEnterOpensTheEntryTabMovesBetweenThe
   SendMessageW(folders, WM_LBUTTONUP, 0, below);
   EXPECT_EQ(opened().size(), before);
   EXPECT_FALSE(closed());
-}
-
-RECT ClientOf(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
-  return r;
 }
 
 RECT PlaceIn(HWND control, HWND window) {
