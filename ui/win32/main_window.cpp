@@ -496,12 +496,12 @@ void MainWindow::lv1DblClick() {
 
 void MainWindow::lv1ContextPopup(LPARAM place) {
   std::optional<std::size_t> row;
-  POINT at{};
-  if (place == -1) {
+  POINT at{GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+  // From the keyboard both coordinates are -1, whether the system widens the -1 or not.
+  if (at.x == -1 && at.y == -1) {
     row = lv1_->selectedRow();
     if (row) at = lv1_->menuPlace(*row);
   } else {
-    at = {GET_X_LPARAM(place), GET_Y_LPARAM(place)};
     row = lv1_->rowAt(at);
   }
   if (!row) return;

@@ -133,10 +133,13 @@ class LargestItemsCommandTest : public FakeWindowTest {
     PostMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
                  MAKELPARAM(screen.x, screen.y));
   }
-  // The context-menu key or Shift+F10: the system's menu request without a point.
-  void menuKey() {
+  // The context-menu key or Shift+F10: the system's menu request without a point, both
+  // coordinates -1; Wine widens it to the whole parameter, a 64-bit Windows may not.
+  static constexpr LPARAM Keyboard = -1;
+  static constexpr LPARAM NarrowKeyboard = static_cast<LPARAM>(0xFFFFFFFFu);
+  void menuKey(LPARAM place = Keyboard) {
     const HWND list = ui().control(Id::lv1Id);
-    PostMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    PostMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), place);
   }
   void select(int row) {
     LVITEMA state{};
@@ -228,17 +231,17 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
   struct Case {
     const char* name;
     int row;
-    bool fromKeyboard;
+    LPARAM keyboard;  // 0: the mouse
     bool greyed;
   };
-  for (const Case& c : {Case{"surveyed, from the keyboard", Row, true, false},
-                        Case{"never ticked", Row + 1, false, true},
-                        Case{"ticked, not surveyed", Row - 1, true, true}}) {
+  for (const Case& c : {Case{"surveyed, from the keyboard", Row, Keyboard, false},
+                        Case{"never ticked", Row + 1, 0, true},
+                        Case{"ticked, not surveyed", Row - 1, NarrowKeyboard, true}}) {
     SCOPED_TRACE(c.name);
     const RECT bounds = rowBounds(c.row);
-    if (c.fromKeyboard) {
+    if (c.keyboard) {
       select(c.row);
-      menuKey();
+      menuKey(c.keyboard);
     } else {
       rightClickAt(CentreOf(bounds));
     }
@@ -246,7 +249,7 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->items, std::vector<std::string>{"Largest items..."});
     EXPECT_EQ(seen->greyed[0], c.greyed);
-    if (c.fromKeyboard) {
+    if (c.keyboard) {
       // At the selected row, below the start of its caption.
       RECT place{};
       GetWindowRect(seen->window, &place);
