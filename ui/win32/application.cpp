@@ -35,6 +35,13 @@ int RunMessageLoop(HWND mainWindow, const std::function<bool(MSG&)>& beforeDispa
     if (got < 0) return 0;  // only an invalid window handle makes GetMessage fail
     if (beforeDispatch && beforeDispatch(message)) continue;
     if (IsWindow(mainWindow) && IsDialogMessageA(mainWindow, &message)) continue;
+    // The program's other windows whose controls take Tab (the largest items window) have the
+    // dialog manager's keys too.
+    if (const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        root && root != mainWindow &&
+        (GetWindowLongPtrA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
+        IsDialogMessageA(root, &message))
+      continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

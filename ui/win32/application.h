@@ -27,7 +27,7 @@ struct StartupHooks {
 int RunApplication(const StartupHooks& hooks = {});
 
 // Runs the message loop until WM_QUIT; the dialog manager moves the focus with Tab and turns Esc
-// into IDCANCEL for `mainWindow`.
+// into IDCANCEL for `mainWindow`, and for every other top-level window with WS_EX_CONTROLPARENT.
 int RunMessageLoop(HWND mainWindow, const std::function<bool(MSG&)>& beforeDispatch = {});
 
 }  // namespace tarnwick::ui::win32

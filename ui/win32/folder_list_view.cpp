@@ -89,6 +89,25 @@ std::optional<std::size_t> FolderListView::selectedRow() const {
   return static_cast<std::size_t>(index);
 }
 
+std::optional<std::size_t> FolderListView::rowAt(POINT screen) const {
+  LVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(hwnd_, &hit.pt);
+  const auto index = SendMessageA(hwnd_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (index < 0 || !(hit.flags & LVHT_ONITEM)) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+POINT FolderListView::menuPlace(std::size_t row) const {
+  SendMessageA(hwnd_, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageA(hwnd_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+  POINT place{label.left, label.bottom};
+  ClientToScreen(hwnd_, &place);
+  return place;
+}
+
 void FolderListView::divideColumns() {
   RECT client{};
   GetClientRect(hwnd_, &client);

@@ -29,6 +29,11 @@ class FolderListView {
 
   bool checked(std::size_t index) const;
   std::optional<std::size_t> selectedRow() const;
+  // The row under a point of the screen, if any.
+  std::optional<std::size_t> rowAt(POINT screen) const;
+  // Where a menu for the row opens from the keyboard: below the start of its caption, in screen
+  // coordinates, the row scrolled into view first.
+  POINT menuPlace(std::size_t row) const;
 
   // Shares the list's client width among the three columns, the remainder to "Folder".
   void divideColumns();

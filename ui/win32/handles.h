@@ -41,6 +41,7 @@ inline void FreeIcon(HICON icon) { DestroyIcon(icon); }
 inline void FreeTheme(HTHEME theme) { CloseThemeData(theme); }
 inline void FreeWindow(HWND window) { DestroyWindow(window); }
 inline void FreeMemoryDc(HDC dc) { DeleteDC(dc); }
+inline void FreeMenu(HMENU menu) { DestroyMenu(menu); }
 
 using OwnedFont = Owned<HFONT, FreeGdiObject>;
 using OwnedBrush = Owned<HBRUSH, FreeGdiObject>;
@@ -50,6 +51,7 @@ using OwnedWindow = Owned<HWND, FreeWindow>;
 using OwnedBitmap = Owned<HBITMAP, FreeGdiObject>;
 using OwnedRegion = Owned<HRGN, FreeGdiObject>;
 using OwnedMemoryDc = Owned<HDC, FreeMemoryDc>;
+using OwnedMenu = Owned<HMENU, FreeMenu>;
 
 // An object selected into a device context until the end of the scope.
 class GdiSelection {

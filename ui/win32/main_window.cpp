@@ -1,11 +1,13 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
 #include "report/report.h"
 #include "ui/double_click.h"
+#include "ui/largest_items_view.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
 #include "ui/win32/picture_button.h"
@@ -227,6 +229,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
+      if (largestItems_ && largestItems_->alive())
+        largestItems_->followOwner(wParam == SIZE_MINIMIZED);
       layout();
       return 0;
     case WM_PAINT:
@@ -242,6 +246,13 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+      // The list hands up the menu requests it does not answer itself.
+      if (reinterpret_cast<HWND>(wParam) == lv1_->hwnd()) {
+        Guarded([this, lParam] { lv1ContextPopup(lParam); });
+        return 0;
+      }
+      break;
     case WM_DRAWITEM:
       onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
@@ -481,6 +492,41 @@ void MainWindow::btn7Click() { runner_->start(SurveyRunner::Job::Clear); }
 
 void MainWindow::lv1DblClick() {
   OpenDoubleClickedFolder(list_.rows(), lv1_->selectedRow(), platform_, launcher_);
+}
+
+void MainWindow::lv1ContextPopup(LPARAM place) {
+  std::optional<std::size_t> row;
+  POINT at{GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+  // From the keyboard both coordinates are -1, whether the system widens the -1 or not.
+  if (at.x == -1 && at.y == -1) {
+    row = lv1_->selectedRow();
+    if (row) at = lv1_->menuPlace(*row);
+  } else {
+    row = lv1_->rowAt(at);
+  }
+  if (!row) return;
+  OwnedMenu menu(Checked(CreatePopupMenu(), "Creating the list's menu"));
+  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
+  // offer on it; while a run writes the rows, they are not read.
+  const UINT state = !surveyRunning() && OffersLargestItems(list_, *row) ? MF_ENABLED : MF_GRAYED;
+  Checked(AppendMenuA(menu.get(), MF_STRING | state, mnuLargestItemsId, LargestItemsCommand),
+          "Adding to the list's menu");
+  const auto chosen =
+      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
+  if (chosen == mnuLargestItemsId) mnuLargestItemsClick(*row);
+}
+
+void MainWindow::mnuLargestItemsClick(std::size_t row) {
+  if (surveyRunning() || !OffersLargestItems(list_, row)) return;
+  const LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
+  // One window: another row's items replace the shown ones where the user left the window.
+  if (largestItems_ && largestItems_->alive()) {
+    largestItems_->showView(view);
+    return;
+  }
+  largestItems_ = std::make_unique<LargestItemsWindow>(
+      hwnd_, view,
+      [this](const LargestEntry& entry) { OpenLargestEntry(entry, platform_, launcher_); });
 }
 
 void MainWindow::onRowsHandedBack(std::size_t first, std::size_t last) {

@@ -20,6 +20,7 @@
 #include "ui/win32/display_scale.h"
 #include "ui/win32/folder_list_view.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/largest_items_window.h"
 #include "ui/win32/window_services.h"
 
 namespace tarnwick::ui::win32 {
@@ -64,6 +65,11 @@ class MainWindow {
   void btn6Click();  // Export
   void btn7Click();  // Clear
   void lv1DblClick();
+  // The list's context menu, from a right-click on a row or from the keyboard on the selected row
+  // (`place` is -1 then): "Largest items...", greyed on a row that cannot show them and while a
+  // run lasts.
+  void lv1ContextPopup(LPARAM place);
+  void mnuLargestItemsClick(std::size_t row);
 
   // Control identifiers, for WM_COMMAND and for tests that look the controls up.
   enum ControlId : int {
@@ -77,6 +83,7 @@ class MainWindow {
     lv1Id = 110,
     stat1Id,
     progress1Id,
+    mnuLargestItemsId = 120,
   };
   // Posted to the window whenever the survey's thread has handed something back.
   static constexpr UINT SurveyWakeMessage = WM_APP + 1;
@@ -130,6 +137,7 @@ class MainWindow {
   std::unique_ptr<Win32WindowThread> windowThread_;
   std::unique_ptr<Win32RepeatingTimer> sampler_;
   std::unique_ptr<SurveyRunner> runner_;
+  std::unique_ptr<LargestItemsWindow> largestItems_;  // the last one opened, closed or not
   HWND lastFocus_ = nullptr;
   bool updatingList_ = false;  // the window itself is setting check boxes
   bool closeAfterRun_ = false;

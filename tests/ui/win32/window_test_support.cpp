@@ -1,5 +1,7 @@
 #include "tests/ui/win32/window_test_support.h"
 
+#include <commctrl.h>
+
 #include <map>
 
 namespace tarnwick::ui::win32::testing {
@@ -89,6 +91,18 @@ void PressKey(WORD virtualKey) {
   inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, inputs, sizeof inputs[0]);
+}
+
+void DoubleClickItem(HWND list, int item) {
+  SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+  RECT bounds{};
+  bounds.left = LVIR_LABEL;
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&bounds));
+  const LPARAM at = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  // Only the second press's message: a first WM_LBUTTONDOWN would start the list's watch for a
+  // drag, which waits for a real mouse.
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
 Steps::Steps(std::vector<std::function<void()>> steps, UINT gapMs)

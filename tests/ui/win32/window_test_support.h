@@ -33,6 +33,8 @@ std::optional<DWORD> PumpUntil(const std::function<bool()>& condition, DWORD mil
 void MovePointer(POINT screen);
 void ClickAt(POINT screen);
 void PressKey(WORD virtualKey);
+// A double-click on a list view's item, as the list reports it to its parent.
+void DoubleClickItem(HWND list, int item);
 
 // Runs each step on this thread after the one before, `gapMs` apart, while whatever message loop
 // is running (a modal one included) takes messages. Steps run from timer messages, so a step may

@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/application.h"
 
 namespace tarnwick::ui::win32::testing {
@@ -148,15 +149,7 @@ void WindowThread::doubleClickRow(int row) const {
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-  SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
-  RECT bounds{};
-  bounds.left = LVIR_LABEL;
-  SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
-  const LPARAM at = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-  // Only the second press's message: a first WM_LBUTTONDOWN would start the list's watch for a
-  // drag, which waits for a real mouse.
-  SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  SendMessageA(list, WM_LBUTTONUP, 0, at);
+  DoubleClickItem(list, row);
 }
 
 }  // namespace tarnwick::ui::win32::testing

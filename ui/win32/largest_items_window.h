@@ -1,0 +1,81 @@
+// The "Largest items..." window of a surveyed row: a heading naming the folder and its size, then
+// its largest folders and its largest files in two report lists, largest first. A top-level
+// window owned by the main window, so it stays above it, goes with it and has no taskbar button.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/largest_items_view.h"
+#include "ui/win32/display_scale.h"
+#include "ui/win32/handles.h"
+#include "ui/win32/largest_section_view.h"
+
+namespace tarnwick::ui::win32 {
+
+class LargestItemsWindow {
+ public:
+  static constexpr const wchar_t* ClassName = L"TarnwickLargestItems";
+  // What a double-click or Enter on an entry does with it.
+  using OpenEntry = std::function<void(const LargestEntry&)>;
+
+  // Creates the window over `owner`, at the owner's resolution, and shows it active.
+  LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open);
+  LargestItemsWindow(const LargestItemsWindow&) = delete;
+  LargestItemsWindow& operator=(const LargestItemsWindow&) = delete;
+  ~LargestItemsWindow();  // destroys the window if the user has not closed it
+
+  HWND hwnd() const { return hwnd_; }
+  // False once the user has closed the window, or its owner has gone.
+  bool alive() const { return hwnd_ != nullptr; }
+
+  // The owner was minimised, or shown again after it: the window hides and comes back with it.
+  // Windows does so itself; Wine leaves owned windows on screen.
+  void followOwner(bool ownerMinimised);
+
+  // Shows another row's items in the same window, where the user left it, and activates it.
+  void showView(const LargestItemsView& view);
+
+  // Control identifiers, for tests that look the controls up.
+  enum ControlId : int {
+    headingId = 201,
+    foldersHeadingId,
+    foldersListId,
+    foldersEmptyId,
+    filesHeadingId,
+    filesListId,
+    filesEmptyId,
+  };
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void createControls();
+  void fill(const LargestItemsView& view);
+  void applyFonts();
+  void onDpiChanged(int dpi, const RECT& suggested);
+  void layout();
+  void focusFirstList();
+  LRESULT onNotify(const NMHDR& header);
+  void openEntry(const std::optional<LargestEntry>& entry);
+  // Enter: the selected entry of the list that has the focus.
+  void openSelectedEntry();
+  void close();
+  const LargestSectionView* sectionOf(HWND list) const;
+
+  OpenEntry open_;
+  HWND hwnd_ = nullptr;
+  HWND heading_ = nullptr;
+  std::vector<LargestSectionView> sections_;  // folders, then files
+  WindowFont font_;
+  OwnedFont boldFont_;
+  DisplayScale scale_{DesignTextHeight};
+  HWND lastFocus_ = nullptr;
+  bool hiddenWithOwner_ = false;
+};
+
+}  // namespace tarnwick::ui::win32

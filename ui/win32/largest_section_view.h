@@ -1,0 +1,53 @@
+// One section of the largest items window: its heading, its report list of entries (Name, Size
+// and Share, the sizes right-aligned) and the text shown in place of the list when it has none.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/largest_items_view.h"
+#include "ui/win32/display_scale.h"
+
+namespace tarnwick::ui::win32 {
+
+// Texts holding names of a listing: the ANSI code page, with the names that page cannot hold
+// marked; the wide controls show them whole.
+std::wstring WideListingText(const std::string& text);
+
+// A child control of the largest items window, hidden until `style` says WS_VISIBLE.
+HWND CreateLargestItemsControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
+                               int id);
+
+class LargestSectionView {
+ public:
+  // Creates the controls in Tab order at the end of the parent's children.
+  LargestSectionView(HWND parent, int headingId, int listId, int emptyId);
+
+  HWND heading() const { return heading_; }
+  HWND list() const { return list_; }
+  HWND emptyText() const { return empty_; }
+  bool empty() const { return entries_.empty(); }
+
+  void setFonts(HFONT font, HFONT headingFont);
+  // Shows the section's texts and entries in their order, the first selected; the list is
+  // hidden and the empty text shown when there is none.
+  void show(const LargestSection& section);
+
+  // The entry of a row of the list, or nothing past the last.
+  std::optional<LargestEntry> entryAt(int row) const;
+  std::optional<LargestEntry> selectedEntry() const;
+
+  // Size and Share keep their widths at the window's scale; Name takes the rest of the list.
+  void fitColumns(const DisplayScale& scale);
+
+ private:
+  HWND heading_;
+  HWND list_;
+  HWND empty_;
+  std::vector<LargestEntry> entries_;
+};
+
+}  // namespace tarnwick::ui::win32
