@@ -127,7 +127,7 @@ compare() {  # title, cold|warm, name=command...
       l=$(load)
       t=$(wall "${commands[i]}")
       echo "$t" >>"$SCRATCH/t$i"
-      times[i]=${t% *}
+      times[i]=${t%% *}
       loads[i]=$l
     done
     printf '%-6s' "$round"
