@@ -117,24 +117,23 @@ void LargestItemsWindow::applyFonts() {
 }
 
 void LargestItemsWindow::showView(const LargestItemsView& view) {
-  const bool grow = !sections_[0].entryAt(0) && !sections_[1].entryAt(0) &&
-                    (!view.directories.entries.empty() || !view.files.entries.empty());
   fill(view);
-  if (grow) {
-    // A window opened on a folder with nothing to list is at its smallest height: the lists of
-    // another folder have room again.
-    RECT outer{};
-    GetWindowRect(hwnd_, &outer);
-    RECT frame{0, 0, 0, scale_(DesignClientHeight)};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
-                 std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  layout();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   SetActiveWindow(hwnd_);
   focusFirstList();
+}
+
+void LargestItemsWindow::refill(const LargestItemsView& view) {
+  fill(view);
+  // The keys stay in the list the user left them in while it has entries; else they go to the
+  // first list that has some, now if the window is active, or when it is activated.
+  const bool active = GetActiveWindow() == hwnd_;
+  const LargestSectionView* section = sectionOf(active ? GetFocus() : lastFocus_);
+  if (section && !section->empty()) return;
+  if (active)
+    focusFirstList();
+  else
+    lastFocus_ = firstList();
 }
 
 void LargestItemsWindow::followOwner(bool ownerMinimised) {
@@ -148,22 +147,36 @@ void LargestItemsWindow::followOwner(bool ownerMinimised) {
 }
 
 void LargestItemsWindow::fill(const LargestItemsView& view) {
+  const bool grow = !sections_[0].entryAt(0) && !sections_[1].entryAt(0) &&
+                    (!view.directories.entries.empty() || !view.files.entries.empty());
   SetWindowTextW(hwnd_, WideListingText(view.caption).c_str());
   SetWindowTextW(heading_, WideListingText(view.heading).c_str());
   sections_[0].show(view.directories);
   sections_[1].show(view.files);
+  if (grow) {
+    // A window opened on a folder with nothing to list is at its smallest height: the lists of
+    // another folder have room again.
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    RECT frame{0, 0, 0, scale_(DesignClientHeight)};
+    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
+                 std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  layout();
 }
 
 void LargestItemsWindow::focusFirstList() {
-  for (const LargestSectionView& section : sections_) {
-    if (section.empty()) continue;
-    SetFocus(section.list());
-    lastFocus_ = section.list();
-    return;
-  }
+  lastFocus_ = firstList();
   // Both lists are empty: the window itself takes the keys, Esc among them.
-  SetFocus(hwnd_);
-  lastFocus_ = nullptr;
+  SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
+}
+
+HWND LargestItemsWindow::firstList() const {
+  for (const LargestSectionView& section : sections_)
+    if (!section.empty()) return section.list();
+  return nullptr;
 }
 
 void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {

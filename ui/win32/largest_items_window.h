@@ -38,6 +38,11 @@ class LargestItemsWindow {
 
   // Shows another row's items in the same window, where the user left it, and activates it.
   void showView(const LargestItemsView& view);
+  // Shows the same row's items as a later run found them, neither showing nor activating the
+  // window: the user is at the main window, which may be minimised.
+  void refill(const LargestItemsView& view);
+  // Posted, so that a handler of the window still on the stack does not find it gone.
+  void close();
 
   // Control identifiers, for tests that look the controls up.
   enum ControlId : int {
@@ -55,16 +60,19 @@ class LargestItemsWindow {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createControls();
+  // The view's texts and entries, laid out; a window at its smallest height grows when it has
+  // entries again.
   void fill(const LargestItemsView& view);
   void applyFonts();
   void onDpiChanged(int dpi, const RECT& suggested);
   void layout();
   void focusFirstList();
+  // The first list with entries, or nothing when both are empty.
+  HWND firstList() const;
   LRESULT onNotify(const NMHDR& header);
   void openEntry(const std::optional<LargestEntry>& entry);
   // Enter: the selected entry of the list that has the focus.
   void openSelectedEntry();
-  void close();
   const LargestSectionView* sectionOf(HWND list) const;
 
   OpenEntry open_;

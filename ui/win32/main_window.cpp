@@ -519,6 +519,7 @@ void MainWindow::lv1ContextPopup(LPARAM place) {
 void MainWindow::mnuLargestItemsClick(std::size_t row) {
   if (surveyRunning() || !OffersLargestItems(list_, row)) return;
   const LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
+  largestItemsRow_ = row;
   // One window: another row's items replace the shown ones where the user left the window.
   if (largestItems_ && largestItems_->alive()) {
     largestItems_->showView(view);
@@ -534,9 +535,19 @@ void MainWindow::onRowsHandedBack(std::size_t first, std::size_t last) {
     showRow(index);
 }
 
+void MainWindow::refreshLargestItems() {
+  if (!largestItems_ || !largestItems_->alive()) return;
+  if (OffersLargestItems(list_, largestItemsRow_))
+    largestItems_->refill(ViewOfLargestItems(list_, largestItemsRow_, platform_.pathStyle()));
+  else
+    largestItems_->close();
+}
+
 void MainWindow::onSurveyFinished(std::exception_ptr failure) {
   showAllRows();
   if (settingsChangedDuringRun_) readRegionalSettings();
+  // Guarded: a failure there must not keep a close asked for during the run from happening.
+  Guarded([this] { refreshLargestItems(); });
   if (failure) Guarded([failure] { std::rethrow_exception(failure); });
   if (closeAfterRun_) DestroyWindow(hwnd_);
 }

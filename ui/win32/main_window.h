@@ -113,6 +113,9 @@ class MainWindow {
   void onDrawItem(const DRAWITEMSTRUCT& item);
   void onClose();
   void onSurveyFinished(std::exception_ptr failure);
+  // After a run the open "Largest items..." window shows what it found for its row, or closes
+  // when the row no longer offers the command.
+  void refreshLargestItems();
   void onRowsHandedBack(std::size_t first, std::size_t last);
   void onSettingChange(const char* area);
   void readRegionalSettings();
@@ -138,6 +141,7 @@ class MainWindow {
   std::unique_ptr<Win32RepeatingTimer> sampler_;
   std::unique_ptr<SurveyRunner> runner_;
   std::unique_ptr<LargestItemsWindow> largestItems_;  // the last one opened, closed or not
+  std::size_t largestItemsRow_ = 0;                   // the row it shows
   HWND lastFocus_ = nullptr;
   bool updatingList_ = false;  // the window itself is setting check boxes
   bool closeAfterRun_ = false;

@@ -222,6 +222,38 @@ TEST_F(LargestItemsCommandTest, RightClickOnASurveyedRowOpensItsLargestItemsWhic
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, ItemId::foldersEmptyId)));
 }
 
+// After each run the window shows what the run found for its row, leaving the keys where the user
+// has them; after a run that takes the command from the row it closes.
+TEST_F(LargestItemsCommandTest, TheWindowFollowsTheRunsOfItsRow) {
+  const HWND window = openLargestItemsOf(Row);
+  ASSERT_TRUE(window);
+  const auto size = [](std::uint64_t bytes) { return SizeToText(bytes, '.'); };
+  const auto active = [this] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(ui().threadId(), &info);
+    return info.hwndActive;
+  };
+  ui().run([this] { SetActiveWindow(ui().hwnd()); });
+  ASSERT_EQ(active(), ui().hwnd());
+
+  fake->tree->children["r07"].files["huge.bin"] = 20000;
+  ui().clickAndWait(Id::btn1Id);
+  ASSERT_TRUE(WaitUntil([&] {
+    return TextOf(GetDlgItem(window, ItemId::headingId)) == "/t/r07  (" + size(28108) + ")";
+  }));
+  const std::vector<std::string> files = RowsOf(GetDlgItem(window, ItemId::filesListId));
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_EQ(files.front(), "huge.bin | " + size(20000) + " | 71.2%");
+  EXPECT_EQ(RowsOf(GetDlgItem(window, ItemId::foldersListId)).front(),
+            "big | " + size(8000) + " | 28.5%");
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(active(), ui().hwnd());
+
+  ui().clickAndWait(Id::btn7Id);  // Clear
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(5)));
+}
+
 // The command is there on every row that holds an item; it is greyed where the row cannot show
 // its largest items.
 TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToShow) {
