@@ -93,14 +93,9 @@ DirectoryIdentification::DirectoryIdentification(platform::Platform& platform,
 }
 
 DirectoryIdentification::~DirectoryIdentification() {
-  bool done;
-  {
-    std::lock_guard lock(asked_->mutex);
-    done = asked_->done;
-  }
   // Joined once answered, as a walk's threads are, so that none is on its way out when the
-  // caller goes on.
-  if (done)
+  // caller goes on; an answer on its way gets the grace a walk's workers get.
+  if (wait(std::chrono::steady_clock::now() + kStopGrace, nullptr))
     thread_.join();
   else
     thread_.detach();
