@@ -65,9 +65,9 @@ std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& pat
 constexpr auto kAnnounceWait = std::chrono::milliseconds(250);
 
 struct FolderSizes::Expected {
-  Expected(platform::Platform& platform, const std::string& path,
+  Expected(platform::Platform& platform, const std::string& path, const std::atomic<bool>* stop,
            const DirectoryGraph::Ranking& ranking)
-      : identification(platform, path), ranking(ranking) {}
+      : identification(platform, path, stop), ranking(ranking) {}
   DirectoryIdentification identification;
   std::chrono::steady_clock::time_point asked = std::chrono::steady_clock::now();
   DirectoryGraph::Ranking ranking;
@@ -81,7 +81,7 @@ FolderSizes::~FolderSizes() = default;
 void FolderSizes::expect(const std::string& path, const WalkOptions& options) {
   if (options.links) return;  // each folder is walked by itself, which gathers its own files
   expected_.push_back(std::make_unique<Expected>(
-      platform_, RootOf(platform_, path).openPath,
+      platform_, RootOf(platform_, path).openPath, options.stop,
       DirectoryGraph::Ranking{options.largestCount, options.largestAllocated}));
 }
 

@@ -64,8 +64,9 @@ struct DirectoryIdentification::Asked {
 };
 
 DirectoryIdentification::DirectoryIdentification(platform::Platform& platform,
-                                                 const std::string& path)
-    : asked_(std::make_shared<Asked>()) {
+                                                 const std::string& path,
+                                                 const std::atomic<bool>* stop)
+    : asked_(std::make_shared<Asked>()), stop_(stop) {
   runningWalkers.fetch_add(1);
   try {
     thread_ = std::thread([asked = asked_, &platform, path]() mutable {
@@ -93,9 +94,11 @@ DirectoryIdentification::DirectoryIdentification(platform::Platform& platform,
 }
 
 DirectoryIdentification::~DirectoryIdentification() {
-  // Joined once answered, as a walk's threads are, so that none is on its way out when the
-  // caller goes on; an answer on its way gets the grace a walk's workers get.
-  if (wait(std::chrono::steady_clock::now() + kStopGrace, nullptr))
+  // Joined, as a walk's threads are, so that none is on its way out (or yet to start) when the
+  // caller goes on. Only a stop request lets it go, after the grace a walk's workers get: without
+  // one, the walks after it got their answers from the disk, and so does it.
+  using Clock = std::chrono::steady_clock;
+  if (wait(Clock::time_point::max(), stop_) || wait(Clock::now() + kStopGrace, nullptr))
     thread_.join();
   else
     thread_.detach();

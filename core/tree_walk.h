@@ -51,8 +51,10 @@ struct DirectoryKey {
 // own, to tell its key: a disk that does not answer holds that thread, not the caller.
 class DirectoryIdentification {
  public:
-  DirectoryIdentification(platform::Platform& platform, const std::string& path);
-  // Lets the thread go if the disk has not answered yet.
+  // `stop` is the request that lets the thread go.
+  DirectoryIdentification(platform::Platform& platform, const std::string& path,
+                          const std::atomic<bool>* stop);
+  // Waits for the answer; once `stop` is set, only a little longer, and then lets the thread go.
   ~DirectoryIdentification();
   DirectoryIdentification(const DirectoryIdentification&) = delete;
   DirectoryIdentification& operator=(const DirectoryIdentification&) = delete;
@@ -65,6 +67,7 @@ class DirectoryIdentification {
  private:
   struct Asked;
   std::shared_ptr<Asked> asked_;
+  const std::atomic<bool>* stop_;
   std::thread thread_;
 };
 
