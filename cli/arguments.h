@@ -11,7 +11,7 @@
 namespace tarnwick::cli {
 
 struct OptionSyntax {
-  std::string_view name;       // "--bytes"
+  std::string_view name;  // "--bytes"
   // "FILE" when the option takes a value, "[N]" when it may be left out, else empty.
   std::string_view valueName;
   std::string_view help;

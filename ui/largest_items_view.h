@@ -34,9 +34,9 @@ struct LargestEntry {
 };
 
 struct LargestSection {
-  std::string heading;  // "Largest folders", "Largest files"
+  std::string heading;                // "Largest folders", "Largest files"
   std::vector<LargestEntry> entries;  // largest first
-  std::string emptyText;  // shown instead of the list when it has no entry
+  std::string emptyText;              // shown instead of the list when it has no entry
 };
 
 struct LargestItemsView {

@@ -1,0 +1,176 @@
+// "survey": the folders measured, as a table, a JSON document or a report, compared with an earlier
+// survey on request.
+#include "cli/command_support.h"
+
+#include <variant>
+
+#include "cli/compare.h"
+#include "core/size_text.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+// Reads the earlier survey of --compare; the status of a usage error when it cannot be used.
+std::optional<int> ReadComparison(Context& context, const std::string& path,
+                                  const MeasureChoice& measure, EarlierSurvey& earlier) {
+  // Far beyond any report or survey document: a file this long is neither.
+  constexpr std::size_t kLimit = 16 << 20;
+  const std::string name = "--compare: " + path;
+  if (context.platform.fileKind(path) == platform::FileKind::Directory)
+    return UsageError(context, "survey",
+                      name + " is a directory, not a report or a survey document");
+  if (context.platform.isOnlineOnly(path))
+    return UsageError(context, "survey", name + " is online only; it is not downloaded to compare");
+  const platform::FileReadResult read = context.platform.readFile(path, kLimit);
+  if (read.error != 0)
+    return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
+  if (read.tooLong)
+    return UsageError(context, "survey", name + ": too long for a report or a survey document");
+  auto parsed = ReadEarlierSurvey(context.platform, read.bytes);
+  if (auto* message = std::get_if<std::string>(&parsed))
+    return UsageError(context, "survey", name + " " + *message);
+  earlier = std::move(std::get<EarlierSurvey>(parsed));
+  // Changes between two different measures would be the difference of the measures.
+  if (earlier.diskUsage != measure.diskUsage)
+    return UsageError(context, "survey",
+                      name +
+                          (earlier.diskUsage ? " holds space allocated on disk (--disk-usage)"
+                                             : " holds logical sizes (without --disk-usage)") +
+                          "; compare with the same measure");
+  if (earlier.countLinksOnce != measure.countLinksOnce)
+    return UsageError(context, "survey",
+                      name +
+                          (earlier.countLinksOnce ? " counted hard links once (--count-links-once)"
+                                                  : " counted every hard link") +
+                          "; compare with the same measure");
+  return std::nullopt;
+}
+
+// Why the report of --csv may not go to `path`, or nothing when it may: only nothing, or a report
+// of Tarnwick's, is replaced, and so is its backup.
+std::optional<std::string> RefusedReportTarget(platform::Platform& platform,
+                                               const std::string& path) {
+  switch (platform.fileKind(path)) {
+    case platform::FileKind::Missing:
+      return std::nullopt;
+    case platform::FileKind::Directory:
+      return path + " is a directory";
+    case platform::FileKind::Link:
+      return path + " is a symbolic link; a report is written only to a file of its own";
+    case platform::FileKind::Other:
+      return path + " is not a regular file (a device, FIFO or socket)";
+    case platform::FileKind::File:
+      break;
+  }
+  if (platform.isOnlineOnly(path))
+    return path + " is online only; it is not downloaded to tell whether it is a report";
+  if (IsReportFile(platform, path)) return std::nullopt;
+  return path + " is not a Tarnwick report; only a report is replaced";
+}
+
+// The --csv target checked before the survey, so that a refusal costs no walk.
+std::optional<int> CheckReportTarget(Context& context, const std::string& path) {
+  if (BackupPath(context.platform, path) == path)
+    return UsageError(context, "survey", "the report cannot bear the name of its own backup");
+  if (auto refused = RefusedReportTarget(context.platform, path))
+    return UsageError(context, "survey", "--csv: " + *refused);
+  // The backup is replaced only when a report lies at the name.
+  if (context.platform.fileKind(path) == platform::FileKind::Missing) return std::nullopt;
+  if (auto refused = RefusedReportTarget(context.platform, BackupPath(context.platform, path)))
+    return UsageError(context, "survey", "--csv: its backup " + *refused);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunSurvey(Context& context, const Arguments& arguments) {
+  const std::optional<std::string> csv = arguments.value("--csv");
+  const bool csvToOutput = csv == "-";
+  if (csvToOutput && arguments.has("--json"))
+    return UsageError(context, "survey", "--csv - and --json both print on standard output");
+  if (csv && !csvToOutput) {
+    if (const std::optional<int> usage = CheckReportTarget(context, *csv)) return *usage;
+  }
+  Survey survey(context.platform);
+  const std::optional<std::string> compare = arguments.value("--compare");
+  EarlierSurvey earlier;
+  if (compare) {
+    if (auto error = ReadMeasureArguments(arguments, survey.measure))
+      return UsageError(context, "survey", *error);
+    if (const std::optional<int> usage = ReadComparison(context, *compare, survey.measure, earlier))
+      return *usage;
+  }
+  if (const std::optional<int> usage = RunNamedSurvey(context, arguments, "survey", survey))
+    return *usage;
+  const FolderList& list = survey.list;
+  const bool finished = survey.finished;
+  JsonDocument& json = survey.json;
+  // A stopped survey writes no report: its rows would pass for a whole survey.
+  int exported = ExitSuccess;
+  if (csv && !csvToOutput && finished) {
+    // Checked again at the moment of writing: the survey may have taken long.
+    platform::Platform& system = context.platform;
+    exported = ExportSurvey(context, survey, *csv, [&system](const std::string& path) {
+      return IsReportFile(system, path);
+    });
+  }
+  const char separator = list.regionalSettings().decimalSeparator;
+  if (compare) {
+    json.compareFile = *compare;
+    json.compareApproximate = earlier.fromReport;
+    for (JsonFolder& folder : json.folders)
+      folder.change =
+          CompareFolder(earlier, folder.caption, folder.location, folder.bytes, separator);
+    json.totalChange = CompareTotal(earlier, json.totalBytes, separator);
+  }
+
+  if (arguments.has("--json")) {
+    json.report.stopped = !finished;
+    WriteSurveyJson(context.out, json);
+    TellLeftOut(context, json.report);
+    return finished ? exported : ExitStopped;
+  }
+
+  if (csvToOutput) {
+    // The report takes the place of the table; the partial one of a stopped survey is not written.
+    TellLeftOut(context, json.report);
+    if (!finished) {
+      context.err << context.program << StoppedMessage(survey) << "; no report written\n";
+      return ExitStopped;
+    }
+    context.out << ReportText(context.platform, ListSubject(survey.list, survey.computerInfo));
+    return ExitSuccess;
+  }
+
+  // After a stop only the rows the run got through are shown: the later ones were not measured.
+  const bool counts = survey.measure.counts;
+  TableRow header{"Folder", "Location", "Size"};
+  if (counts) header.insert(header.end(), {"Files", "Directories"});
+  if (compare) header.push_back(earlier.fromReport ? "Change (approximate)" : "Change");
+  std::vector<TableRow> rows;
+  for (const JsonFolder& folder : json.folders) {
+    TableRow& row = rows.emplace_back(
+        TableRow{folder.caption, folder.location.value_or(""), folder.location ? folder.size : ""});
+    if (counts && folder.location)
+      row.insert(row.end(), {std::to_string(folder.files), std::to_string(folder.directories)});
+    else if (counts)
+      row.insert(row.end(), {"", ""});
+    if (compare) row.push_back(folder.change ? folder.change->text : "");
+    if (folder.largest) AddLargestRows(*folder.largest, rows, false);
+  }
+  TableRow& total = rows.emplace_back(TableRow{"Total", "", json.totalSize});
+  if (counts)
+    total.insert(total.end(),
+                 {std::to_string(json.totalFiles), std::to_string(json.totalDirectories)});
+  if (compare) total.push_back(json.totalChange.text);
+  context.out << FormatTable(header, rows);
+  TellLeftOut(context, json.report);
+  if (!finished) {
+    context.err << context.program << StoppedMessage(survey) << "\n";
+    return ExitStopped;
+  }
+  return exported;
+}
+
+}  // namespace tarnwick::cli
