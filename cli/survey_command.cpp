@@ -23,7 +23,7 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
   if (context.platform.isOnlineOnly(path))
     return UsageError(context, "survey", name + " is online only; it is not downloaded to compare");
   const platform::FileReadResult read = context.platform.readFile(path, kLimit);
-  if (read.error != 0)
+  if (read.error)
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
   if (read.tooLong)
     return UsageError(context, "survey", name + ": too long for a report or a survey document");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "platform/utf8.h"
 
 namespace tarnwick::platform {
@@ -99,23 +100,19 @@ struct OpenResult {
 
 // ---- Files of the report -----------------------------------------------------------------------
 
-// Codes of the program's own table: 2 file not found, 3 invalid filename, 4 too many open files,
-// 5 access denied, 32 sharing violation, 101 disk full; any other system code passes as it is.
-using FileErrorCode = int;
-
 class WritableFile {
  public:
   virtual ~WritableFile() = default;
-  // Writes all of `bytes`, or returns the error code of the failure (0 on success).
-  virtual FileErrorCode write(std::string_view bytes) = 0;
+  // Writes all of `bytes`, or returns what failed (FileError::None on success).
+  virtual FileError write(std::string_view bytes) = 0;
   // Makes what was written reach the disk before the call returns.
-  virtual FileErrorCode flush() = 0;
-  virtual FileErrorCode close() = 0;
+  virtual FileError flush() = 0;
+  virtual FileError close() = 0;
 };
 
 struct FileOpenResult {
   std::unique_ptr<WritableFile> file;  // null on failure
-  FileErrorCode error = 0;
+  FileError error;
 };
 
 // What a name in a folder is, the name itself looked at: a link is never followed.
@@ -129,18 +126,14 @@ class ReportLock {
 
 struct ReportLockResult {
   std::unique_ptr<ReportLock> lock;  // null on failure
-  FileErrorCode error = 0;
+  FileError error;
 };
 
-// The code of a name that is already taken, as Windows gives it.
-inline constexpr FileErrorCode kFileExists = 80;
-// The code of a file that another program holds open (a sharing violation).
-inline constexpr FileErrorCode kSharingViolation = 32;
-
-// A file read whole. `error` is 0 on success; a file longer than the limit asked for is not read.
+// A file read whole. `error` is None on success; a file longer than the limit asked for is not
+// read.
 struct FileReadResult {
   std::string bytes;
-  FileErrorCode error = 0;
+  FileError error;
   bool tooLong = false;
 };
 
@@ -251,18 +244,18 @@ class Platform {
   virtual bool fileExists(const std::string& path) = 0;
   virtual FileKind fileKind(const std::string& path) = 0;
   // Removes the file itself, never what a link names.
-  virtual FileErrorCode deleteFile(const std::string& path) = 0;
+  virtual FileError deleteFile(const std::string& path) = 0;
   // Renames, writing through to the disk where the system can (flushFolder does it elsewhere).
-  // Fails with kFileExists when `to` exists: it never replaces a file. Fails with
-  // kSharingViolation when another program holds `from`.
-  virtual FileErrorCode renameFile(const std::string& from, const std::string& to) = 0;
+  // Fails with FileError::FileExists when `to` exists: it never replaces a file. Fails with
+  // FileError::SharingViolation when another program holds `from`.
+  virtual FileError renameFile(const std::string& from, const std::string& to) = 0;
   // Creates a file that did not exist, for writing, without sharing while it is open. An existing
-  // name, a link among them, fails with kFileExists: nothing is written through a link.
+  // name, a link among them, fails with FileError::FileExists: nothing is written through a link.
   virtual FileOpenResult createNewFile(const std::string& path) = 0;
   // Makes the renames and new names in the folder of `path` reach the disk.
-  virtual FileErrorCode flushFolder(const std::string& path) = 0;
+  virtual FileError flushFolder(const std::string& path) = 0;
   // Takes the report at `path` for this program alone, waiting at most `waitMilliseconds` for
-  // another program to let it go; kSharingViolation when it did not.
+  // another program to let it go; FileError::SharingViolation when it did not.
   virtual ReportLockResult lockReport(const std::string& path, int waitMilliseconds) = 0;
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).

@@ -4,28 +4,33 @@
 
 namespace tarnwick {
 
-IoFailure::IoFailure(int code, std::string path)
-    : std::runtime_error(IoErrorMessage(code)), code_(code), path_(std::move(path)) {}
+IoFailure::IoFailure(platform::FileError error, std::string path)
+    : std::runtime_error(IoErrorMessage(error)), error_(error), path_(std::move(path)) {}
 
-std::string IoErrorMessage(int code) {
-  switch (code) {
-    case 2:
+std::string IoErrorMessage(platform::FileError error) {
+  using platform::FileError;
+  switch (error.kind()) {
+    case FileError::FileNotFound:
       return "File not found";
-    case 3:
+    case FileError::PathNotFound:
       return "Invalid filename";
-    case 4:
+    case FileError::TooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case FileError::AccessDenied:
       return "File access denied";
-    case 100:
+    case FileError::ReadBeyondEnd:
       return "Read beyond end of file";
-    case 101:
+    case FileError::DiskFull:
       return "Disk full";
-    case 106:
+    case FileError::InvalidNumericInput:
       return "Invalid numeric input";
-    default:
-      return "I/O error " + std::to_string(code);
+    case FileError::None:
+    case FileError::SharingViolation:
+    case FileError::FileExists:
+    case FileError::Unlisted:
+      break;
   }
+  return "I/O error " + std::to_string(error.code());
 }
 
 std::string WithFullStop(const std::string& message) {

@@ -4,26 +4,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/file_error.h"
+
 namespace tarnwick {
 
-// A file failure of the report, carrying the system's error code and the file it concerns; what()
-// is the fixed message of its code ("File not found", "Disk full", "I/O error 32"), without a
-// full stop, as the window shows it.
+// A file failure of the report, carrying the error and the file it concerns; what() is the fixed
+// message of the error ("File not found", "Disk full", "I/O error 32"), without a full stop, as
+// the window shows it.
 class IoFailure : public std::runtime_error {
  public:
-  explicit IoFailure(int code, std::string path = {});
-  int code() const { return code_; }
+  explicit IoFailure(platform::FileError error, std::string path = {});
+  platform::FileError error() const { return error_; }
   // The report or its backup, as the command line names it; empty when not known.
   const std::string& path() const { return path_; }
 
  private:
-  int code_;
+  platform::FileError error_;
   std::string path_;
 };
 
-// The fixed message of an error code: 2, 3, 4, 5, 100, 101 and 106 have their own, any other
-// code n reads "I/O error n".
-std::string IoErrorMessage(int code);
+// The fixed message of an error: file not found, invalid filename (a path not found), too many
+// open files, access denied, read beyond end of file, disk full and invalid numeric input have
+// their own; any other error of number n reads "I/O error n".
+std::string IoErrorMessage(platform::FileError error);
 
 // The message as the default failure handler shows it: a "." is appended when the message is
 // not empty and its last character sorts after ".".

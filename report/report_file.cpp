@@ -11,11 +11,9 @@ namespace tarnwick {
 
 namespace {
 
-using platform::FileErrorCode;
+using platform::FileError;
 using platform::FileKind;
 
-constexpr FileErrorCode kFileNotFound = 2;
-constexpr FileErrorCode kAccessDenied = 5;
 // Names tried before the folder is taken to hold nothing but names of ours.
 constexpr int kNameTries = 16;
 // Far beyond any report: a longer file is none.
@@ -34,7 +32,7 @@ std::string NameBeside(const platform::Platform& platform, const std::string& pa
 // Refuses to replace what is not a regular file, or a file the caller does not allow.
 void CheckReplaceable(const std::string& path, FileKind kind, const MayReplace& mayReplace) {
   if (kind != FileKind::File || (mayReplace && !mayReplace(path)))
-    throw IoFailure(kAccessDenied, path);
+    throw IoFailure(FileError::AccessDenied, path);
 }
 
 // The new report, written whole and flushed under a name of its own; gives that name.
@@ -44,18 +42,19 @@ std::string WriteNewFile(platform::Platform& platform, const std::string& report
     const std::string path = NameBeside(platform, reportPath);
     platform::FileOpenResult created = platform.createNewFile(path);
     if (!created.file) {
-      if (created.error == platform::kFileExists && tries < kNameTries) continue;
+      if (created.error == FileError::FileExists && tries < kNameTries) continue;
       // A folder where no report lies and none may be created gives "File not found", as the
       // window has always said when the report could not be created.
-      const FileErrorCode code =
-          created.error == kAccessDenied && !reportExists ? kFileNotFound : created.error;
-      throw IoFailure(code, reportPath);
+      const FileError error = created.error == FileError::AccessDenied && !reportExists
+                                  ? FileError::FileNotFound
+                                  : created.error;
+      throw IoFailure(error, reportPath);
     }
-    FileErrorCode error = created.file->write(text);
-    if (error == 0) error = created.file->flush();
-    const FileErrorCode closed = created.file->close();
-    if (error == 0) error = closed;
-    if (error != 0) {
+    FileError error = created.file->write(text);
+    if (!error) error = created.file->flush();
+    const FileError closed = created.file->close();
+    if (!error) error = closed;
+    if (error) {
       // Released first: Windows deletes no file that is still open.
       created.file.reset();
       platform.deleteFile(path);  // its result unused: the failure told is the write's
@@ -69,9 +68,9 @@ std::string WriteNewFile(platform::Platform& platform, const std::string& report
 std::string MoveAside(platform::Platform& platform, const std::string& path) {
   for (int tries = 1;; ++tries) {
     const std::string aside = NameBeside(platform, path);
-    const FileErrorCode error = platform.renameFile(path, aside);
-    if (error == 0) return aside;
-    if (error != platform::kFileExists || tries == kNameTries) throw IoFailure(error, path);
+    const FileError error = platform.renameFile(path, aside);
+    if (!error) return aside;
+    if (error != FileError::FileExists || tries == kNameTries) throw IoFailure(error, path);
   }
 }
 
@@ -104,13 +103,13 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
     throw;
   }
   if (reportExists) {
-    if (const FileErrorCode error = platform.renameFile(reportPath, backupPath)) {
+    if (const FileError error = platform.renameFile(reportPath, backupPath)) {
       if (backupExists) platform.renameFile(olderBackup, backupPath);
       platform.deleteFile(written);
       throw IoFailure(error, reportPath);
     }
   }
-  if (const FileErrorCode error = platform.renameFile(written, reportPath)) {
+  if (const FileError error = platform.renameFile(written, reportPath)) {
     if (reportExists) platform.renameFile(backupPath, reportPath);
     if (backupExists) platform.renameFile(olderBackup, backupPath);
     platform.deleteFile(written);
@@ -127,7 +126,7 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
 bool IsReportFile(platform::Platform& platform, const std::string& path) {
   if (platform.fileKind(path) != FileKind::File || platform.isOnlineOnly(path)) return false;
   const platform::FileReadResult read = platform.readFile(path, kReportLimit);
-  return read.error == 0 && !read.tooLong && ReadReportText(platform, read.bytes).has_value();
+  return !read.error && !read.tooLong && ReadReportText(platform, read.bytes).has_value();
 }
 
 }  // namespace tarnwick

@@ -51,28 +51,28 @@ class FakeFile : public WritableFile {
  public:
   FakeFile(FakePlatform& fake, std::string path, std::unique_ptr<WritableFile> file)
       : fake_(fake), path_(std::move(path)), file_(std::move(file)) {}
-  FileErrorCode write(std::string_view bytes) override {
-    if (const FileErrorCode error = fault("write")) return error;
+  FileError write(std::string_view bytes) override {
+    if (const FileError error = fault("write")) return error;
     std::optional<std::uint64_t>& spaceLeft = fake_.diskSpaceLeft;
     if (!spaceLeft) return file_->write(bytes);
     const std::size_t fits =
         static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), *spaceLeft));
     *spaceLeft -= fits;
-    if (const FileErrorCode error = file_->write(bytes.substr(0, fits))) return error;
-    return fits == bytes.size() ? 0 : 101;
+    if (const FileError error = file_->write(bytes.substr(0, fits))) return error;
+    return fits == bytes.size() ? FileError() : FileError::DiskFull;
   }
-  FileErrorCode flush() override {
-    if (const FileErrorCode error = fault("flush")) return error;
+  FileError flush() override {
+    if (const FileError error = fault("flush")) return error;
     return file_->flush();
   }
-  FileErrorCode close() override {
-    if (const FileErrorCode error = fault("close")) return error;
+  FileError close() override {
+    if (const FileError error = fault("close")) return error;
     return file_->close();
   }
 
  private:
-  FileErrorCode fault(std::string_view operation) {
-    return fake_.fileFault ? fake_.fileFault(operation, path_) : 0;
+  FileError fault(std::string_view operation) {
+    return fake_.fileFault ? fake_.fileFault(operation, path_) : FileError();
   }
 
   FakePlatform& fake_;
@@ -82,30 +82,30 @@ class FakeFile : public WritableFile {
 
 }  // namespace
 
-FileErrorCode FakePlatform::deleteFile(const std::string& path) {
-  if (const FileErrorCode error = fault("delete", path)) return error;
+FileError FakePlatform::deleteFile(const std::string& path) {
+  if (const FileError error = fault("delete", path)) return error;
   return fallback->deleteFile(path);
 }
 
-FileErrorCode FakePlatform::renameFile(const std::string& from, const std::string& to) {
-  if (const FileErrorCode error = fault("rename", from)) return error;
+FileError FakePlatform::renameFile(const std::string& from, const std::string& to) {
+  if (const FileError error = fault("rename", from)) return error;
   return fallback->renameFile(from, to);
 }
 
 FileOpenResult FakePlatform::createNewFile(const std::string& path) {
-  if (const FileErrorCode error = fault("create", path)) return {nullptr, error};
+  if (const FileError error = fault("create", path)) return {nullptr, error};
   FileOpenResult opened = fallback->createNewFile(path);
   if (opened.file) opened.file = std::make_unique<FakeFile>(*this, path, std::move(opened.file));
   return opened;
 }
 
-FileErrorCode FakePlatform::flushFolder(const std::string& path) {
-  if (const FileErrorCode error = fault("flush folder", path)) return error;
+FileError FakePlatform::flushFolder(const std::string& path) {
+  if (const FileError error = fault("flush folder", path)) return error;
   return fallback->flushFolder(path);
 }
 
 ReportLockResult FakePlatform::lockReport(const std::string& path, int waitMilliseconds) {
-  if (const FileErrorCode error = fault("lock", path)) return {nullptr, error};
+  if (const FileError error = fault("lock", path)) return {nullptr, error};
   return fallback->lockReport(path, waitMilliseconds);
 }
 

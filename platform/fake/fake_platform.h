@@ -68,13 +68,13 @@ class FakePlatform : public Platform {
 
   std::unique_ptr<Platform> fallback;  // real files and listings; the system backend by default
 
-  // Files of the report: a code other than 0 makes the operation ("lock", "create", "write",
+  // Files of the report: an error other than None makes the operation ("lock", "create", "write",
   // "flush", "close", "rename", "delete", "flush folder") on that path fail with it before the
   // real file is touched. A rename is asked with its source path, a file's writes with the path
   // it was created at.
-  std::function<FileErrorCode(std::string_view operation, const std::string& path)> fileFault;
+  std::function<FileError(std::string_view operation, const std::string& path)> fileFault;
   // A disk with this many bytes left for the files of the report: a write that does not fit
-  // writes what fits and fails with 101.
+  // writes what fits and fails with DiskFull.
   std::optional<std::uint64_t> diskSpaceLeft;
 
   FakePlatform();
@@ -101,10 +101,10 @@ class FakePlatform : public Platform {
   std::string moduleFileName() override { return modulePath; }
   bool fileExists(const std::string& path) override { return fallback->fileExists(path); }
   FileKind fileKind(const std::string& path) override { return fallback->fileKind(path); }
-  FileErrorCode deleteFile(const std::string& path) override;
-  FileErrorCode renameFile(const std::string& from, const std::string& to) override;
+  FileError deleteFile(const std::string& path) override;
+  FileError renameFile(const std::string& from, const std::string& to) override;
   FileOpenResult createNewFile(const std::string& path) override;
-  FileErrorCode flushFolder(const std::string& path) override;
+  FileError flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override { return now; }
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
@@ -114,8 +114,8 @@ class FakePlatform : public Platform {
   ShellResult shellExecute(const ShellRequest& request) override;
 
  private:
-  FileErrorCode fault(std::string_view operation, const std::string& path) {
-    return fileFault ? fileFault(operation, path) : 0;
+  FileError fault(std::string_view operation, const std::string& path) {
+    return fileFault ? fileFault(operation, path) : FileError();
   }
   std::mutex mutex_;
 };

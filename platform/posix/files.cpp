@@ -1,4 +1,4 @@
-// Linux: the files of the report, with errno mapped into the program's codes. renameat2 is
+// Linux: the files of the report, with errno mapped onto the program's file errors. renameat2 is
 // Linux's own; elsewhere, and on file systems that lack it, link and unlink do its work.
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,7 +23,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  FileErrorCode write(std::string_view bytes) override {
+  FileError write(std::string_view bytes) override {
     if (fd_ < 0) return FileErrorFromErrno(EBADF);
     while (!bytes.empty()) {
       const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -35,24 +35,24 @@ class PosixWritableFile : public WritableFile {
       if (written == 0) return FileErrorFromErrno(ENOSPC);
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return 0;
+    return {};
   }
 
-  FileErrorCode flush() override {
+  FileError flush() override {
     if (fd_ < 0) return FileErrorFromErrno(EBADF);
     // A lost write or a full disk of a delayed allocation shows here, before the file is used.
     if (::fsync(fd_) != 0) return FileErrorFromErrno(errno);
-    return 0;
+    return {};
   }
 
-  FileErrorCode close() override {
-    if (fd_ < 0) return 0;
+  FileError close() override {
+    if (fd_ < 0) return {};
     const int fd = fd_;
     fd_ = -1;
     // Some file systems tell of a full disk or a lost write only here. After EINTR the
     // descriptor is gone all the same on Linux.
     if (::close(fd) != 0 && errno != EINTR) return FileErrorFromErrno(errno);
-    return 0;
+    return {};
   }
 
  private:
@@ -126,14 +126,14 @@ FileKind PosixPlatform::fileKind(const std::string& path) {
   return FileKind::Other;
 }
 
-FileErrorCode PosixPlatform::deleteFile(const std::string& path) {
+FileError PosixPlatform::deleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return FileErrorFromErrno(errno);
-  return 0;
+  return {};
 }
 
-FileErrorCode PosixPlatform::renameFile(const std::string& from, const std::string& to) {
-  if (HeldElsewhere(from)) return kSharingViolation;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+FileError PosixPlatform::renameFile(const std::string& from, const std::string& to) {
+  if (HeldElsewhere(from)) return FileError::SharingViolation;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   if (errno != EINVAL && errno != ENOSYS) return FileErrorFromErrno(errno);
   // A new link fails on an existing name just as the rename would.
   if (::link(from.c_str(), to.c_str()) != 0) return FileErrorFromErrno(errno);
@@ -142,7 +142,7 @@ FileErrorCode PosixPlatform::renameFile(const std::string& from, const std::stri
     ::unlink(to.c_str());
     return FileErrorFromErrno(error);
   }
-  return 0;
+  return {};
 }
 
 FileOpenResult PosixPlatform::createNewFile(const std::string& path) {
@@ -152,31 +152,31 @@ FileOpenResult PosixPlatform::createNewFile(const std::string& path) {
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return {nullptr, FileErrorFromErrno(errno)};
-  return {std::make_unique<PosixWritableFile>(fd), 0};
+  return {std::make_unique<PosixWritableFile>(fd), {}};
 }
 
-FileErrorCode PosixPlatform::flushFolder(const std::string& path) {
+FileError PosixPlatform::flushFolder(const std::string& path) {
   const int fd = OpenFolder(path);
   if (fd < 0) return FileErrorFromErrno(errno);
   // A folder some file systems cannot flush (EINVAL) has nothing more to make durable.
   const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
   const int error = errno;
   ::close(fd);
-  return flushed ? 0 : FileErrorFromErrno(error);
+  return flushed ? FileError() : FileErrorFromErrno(error);
 }
 
 ReportLockResult PosixPlatform::lockReport(const std::string& path, int waitMilliseconds) {
   const int fd = OpenFolder(path);
   // A folder that cannot be opened for the lock is told by the writes that follow, with the code
   // of what they tried.
-  if (fd < 0) return {std::make_unique<FolderLock>(-1), 0};
+  if (fd < 0) return {std::make_unique<FolderLock>(-1), {}};
   auto lock = std::make_unique<FolderLock>(fd);
   // Polled rather than blocking, so that the wait has an end without a signal to cut it.
   for (int waited = 0;; waited += 10) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {std::move(lock), 0};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {std::move(lock), {}};
     // Where the file system has no locks the report is written unlocked.
-    if (errno != EWOULDBLOCK && errno != EINTR) return {std::move(lock), 0};
-    if (waited >= waitMilliseconds) return {nullptr, kSharingViolation};
+    if (errno != EWOULDBLOCK && errno != EINTR) return {std::move(lock), {}};
+    if (waited >= waitMilliseconds) return {nullptr, FileError::SharingViolation};
     const timespec pause{0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }
@@ -195,7 +195,7 @@ FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limi
   struct stat status;
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(fd);
-    result.error = 5;  // access denied, as Windows answers for a folder
+    result.error = FileError::AccessDenied;  // as Windows answers for a folder
     return result;
   }
   char buffer[64 * 1024];

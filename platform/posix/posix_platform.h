@@ -25,10 +25,10 @@ class PosixPlatform : public Platform {
   std::string moduleFileName() override;
   bool fileExists(const std::string& path) override;
   FileKind fileKind(const std::string& path) override;
-  FileErrorCode deleteFile(const std::string& path) override;
-  FileErrorCode renameFile(const std::string& from, const std::string& to) override;
+  FileError deleteFile(const std::string& path) override;
+  FileError renameFile(const std::string& from, const std::string& to) override;
   FileOpenResult createNewFile(const std::string& path) override;
-  FileErrorCode flushFolder(const std::string& path) override;
+  FileError flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override;

@@ -4,20 +4,12 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "platform/win32/file_errors.h"
 #include "platform/win32/win32_platform.h"
 
 namespace tarnwick::platform {
 
 namespace {
-
-constexpr FileErrorCode kDiskFull = 101;
-
-// The system's own codes pass as they are (2, 3, 4, 5, 32 mean in the program's table what they
-// mean to the system); only a full disk becomes the program's "Disk full", as on every system.
-FileErrorCode FileError(DWORD code) {
-  if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return kDiskFull;
-  return static_cast<FileErrorCode>(code);
-}
 
 class Win32File : public WritableFile {
  public:
@@ -26,29 +18,29 @@ class Win32File : public WritableFile {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
 
-  FileErrorCode write(std::string_view bytes) override {
+  FileError write(std::string_view bytes) override {
     while (!bytes.empty()) {
       const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
       DWORD written = 0;
       if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr))
-        return FileError(GetLastError());
+        return FileErrorFromWin32(GetLastError());
       // A write that succeeds short is the file system running out of room.
-      if (written == 0) return kDiskFull;
+      if (written == 0) return FileError::DiskFull;
       bytes.remove_prefix(written);
     }
-    return 0;
+    return {};
   }
 
-  FileErrorCode flush() override {
-    if (!FlushFileBuffers(handle_)) return FileError(GetLastError());
-    return 0;
+  FileError flush() override {
+    if (!FlushFileBuffers(handle_)) return FileErrorFromWin32(GetLastError());
+    return {};
   }
 
-  FileErrorCode close() override {
+  FileError close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (handle == INVALID_HANDLE_VALUE || CloseHandle(handle)) return 0;
-    return FileError(GetLastError());
+    if (handle == INVALID_HANDLE_VALUE || CloseHandle(handle)) return {};
+    return FileErrorFromWin32(GetLastError());
   }
 
  private:
@@ -108,36 +100,35 @@ FileKind Win32Platform::fileKind(const std::string& path) {
   return FileKind::File;
 }
 
-FileErrorCode Win32Platform::deleteFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) ? 0 : FileError(GetLastError());
+FileError Win32Platform::deleteFile(const std::string& path) {
+  return DeleteFileA(path.c_str()) ? FileError() : FileErrorFromWin32(GetLastError());
 }
 
-FileErrorCode Win32Platform::renameFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
-  const DWORD error = GetLastError();
-  return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
+FileError Win32Platform::renameFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  return FileErrorFromWin32(GetLastError());
 }
 
 FileOpenResult Win32Platform::createNewFile(const std::string& path) {
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {nullptr, FileError(GetLastError())};
-  return {std::make_unique<Win32File>(handle), 0};
+  if (handle == INVALID_HANDLE_VALUE) return {nullptr, FileErrorFromWin32(GetLastError())};
+  return {std::make_unique<Win32File>(handle), {}};
 }
 
 // Every rename writes through, so the folder has nothing left to flush.
-FileErrorCode Win32Platform::flushFolder(const std::string&) { return 0; }
+FileError Win32Platform::flushFolder(const std::string&) { return {}; }
 
 ReportLockResult Win32Platform::lockReport(const std::string& path, int waitMilliseconds) {
   HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(path).c_str());
-  if (!mutex) return {nullptr, FileError(GetLastError())};
+  if (!mutex) return {nullptr, FileErrorFromWin32(GetLastError())};
   switch (WaitForSingleObject(mutex, static_cast<DWORD>(waitMilliseconds))) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:  // its holder ended during an export, which left the files consistent
-      return {std::make_unique<MutexLock>(mutex), 0};
+      return {std::make_unique<MutexLock>(mutex), {}};
     default:
       CloseHandle(mutex);
-      return {nullptr, kSharingViolation};
+      return {nullptr, FileError::SharingViolation};
   }
 }
 
@@ -151,14 +142,14 @@ FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limi
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    result.error = FileError(GetLastError());
+    result.error = FileErrorFromWin32(GetLastError());
     return result;
   }
   char buffer[64 * 1024];
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-      result.error = FileError(GetLastError());
+      result.error = FileErrorFromWin32(GetLastError());
       break;
     }
     if (got == 0) break;

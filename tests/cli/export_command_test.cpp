@@ -68,7 +68,9 @@ TEST_F(ExportCommandTest, AReportThatCannotBeWrittenIsToldWithTheWindowsMessageA
   ASSERT_EQ(run({"export", "temp"}), ExitSuccess) << err.str();
   ASSERT_EQ(run({"export", "temp"}), ExitSuccess) << err.str();
   fake->fileFault = [&](std::string_view operation, const std::string& path) {
-    return operation == "rename" && path == dir + "/tarnwick-cli.bak" ? 5 : 0;
+    return operation == "rename" && path == dir + "/tarnwick-cli.bak"
+               ? platform::FileError::AccessDenied
+               : platform::FileError::None;
   };
   EXPECT_EQ(run({"export", "temp"}), ExitReportFailed);
   EXPECT_EQ(err.str(), "tarnwick-cli: " + dir + "/tarnwick-cli.bak: File access denied.\n");

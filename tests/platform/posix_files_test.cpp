@@ -47,20 +47,40 @@ class PosixFilesTest : public ::testing::Test {
   std::string dir;
 };
 
-TEST(FileErrorFromErrno, MapsErrnoIntoTheTable) {
+TEST(FileErrorFromErrno, NamesWhatItKnowsAndKeepsTheNumberOfWhatItDoesNot) {
   struct Case {
     int error;
-    FileErrorCode code;
+    FileError expected;
   };
+  // The unlisted errors share their numbers with Windows codes of other meanings (EIO 5 is access
+  // denied, ENETUNREACH 101 a full disk, EINTR 4 too many open files): each keeps its own.
   const Case cases[] = {
-      {ENOENT, 2},   {ENOTDIR, 3},     {ENAMETOOLONG, 3}, {ELOOP, 3},       {EMFILE, 4},
-      {ENFILE, 4},   {EACCES, 5},      {EPERM, 5},        {EROFS, 5},       {ENOSPC, 101},
-      {EDQUOT, 101}, {EFBIG, 101},     {EBUSY, 32},       {ETXTBSY, 32},    {EWOULDBLOCK, 32},
-      {EEXIST, 80},  {EISDIR, EISDIR}, {ENXIO, ENXIO},    {EINVAL, EINVAL},
+      {ENOENT, FileError::FileNotFound},
+      {ENOTDIR, FileError::PathNotFound},
+      {ENAMETOOLONG, FileError::PathNotFound},
+      {ELOOP, FileError::PathNotFound},
+      {EMFILE, FileError::TooManyOpenFiles},
+      {ENFILE, FileError::TooManyOpenFiles},
+      {EACCES, FileError::AccessDenied},
+      {EPERM, FileError::AccessDenied},
+      {EROFS, FileError::AccessDenied},
+      {ENOSPC, FileError::DiskFull},
+      {EDQUOT, FileError::DiskFull},
+      {EFBIG, FileError::DiskFull},
+      {EBUSY, FileError::SharingViolation},
+      {ETXTBSY, FileError::SharingViolation},
+      {EWOULDBLOCK, FileError::SharingViolation},
+      {EEXIST, FileError::FileExists},
+      {EIO, FileError::FromSystem(EIO)},
+      {ENETUNREACH, FileError::FromSystem(ENETUNREACH)},
+      {EINTR, FileError::FromSystem(EINTR)},
+      {ENOMEM, FileError::FromSystem(ENOMEM)},
+      {EISDIR, FileError::FromSystem(EISDIR)},
+      {EINVAL, FileError::FromSystem(EINVAL)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    EXPECT_EQ(FileErrorFromErrno(c.error), c.code);
+    EXPECT_EQ(FileErrorFromErrno(c.error), c.expected);
   }
 }
 
@@ -91,23 +111,23 @@ TEST_F(PosixFilesTest, TellsWhatANameIsWithoutFollowingALink) {
 TEST_F(PosixFilesTest, RenameNeverReplacesAFile) {
   Write(At("report"), "new");
   Write(At("backup"), "old");
-  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), kFileExists);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), FileError::FileExists);
   EXPECT_EQ(Read(At("report")), "new");
   EXPECT_EQ(Read(At("backup")), "old");
-  EXPECT_EQ(posix.deleteFile(At("backup")), 0);
-  EXPECT_EQ(posix.deleteFile(At("backup")), 2);
-  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), 0);
+  EXPECT_EQ(posix.deleteFile(At("backup")), FileError());
+  EXPECT_EQ(posix.deleteFile(At("backup")), FileError::FileNotFound);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), FileError());
   EXPECT_EQ(Read(At("backup")), "new");
   EXPECT_FALSE(posix.fileExists(At("report")));
-  EXPECT_EQ(posix.renameFile(At("report"), At("other")), 2);
+  EXPECT_EQ(posix.renameFile(At("report"), At("other")), FileError::FileNotFound);
 }
 
 TEST_F(PosixFilesTest, ANewFileIsCreatedOnlyWhereNothingIsNotEvenALink) {
   FileOpenResult created = posix.createNewFile(At("new"));
   ASSERT_TRUE(created.file) << created.error;
-  EXPECT_EQ(created.file->write("rows\r\n"), 0);
-  EXPECT_EQ(created.file->flush(), 0);
-  EXPECT_EQ(created.file->close(), 0);
+  EXPECT_EQ(created.file->write("rows\r\n"), FileError());
+  EXPECT_EQ(created.file->flush(), FileError());
+  EXPECT_EQ(created.file->close(), FileError());
   EXPECT_EQ(Read(At("new")), "rows\r\n");
 
   Write(At("elsewhere"), "someone else's");
@@ -118,17 +138,17 @@ TEST_F(PosixFilesTest, ANewFileIsCreatedOnlyWhereNothingIsNotEvenALink) {
   struct Case {
     const char* what;
     std::string path;
-    FileErrorCode code;
+    FileError code;
   };
   const Case cases[] = {
-      {"an existing file", At("new"), kFileExists},
-      {"a link to a file", At("link"), kFileExists},
-      {"a dangling link", At("dangling"), kFileExists},
-      {"a folder", At("folder"), kFileExists},
-      {"a FIFO", At("fifo"), kFileExists},  // and does not hang
-      {"a missing folder", At("missing/report"), 2},
-      {"below a file", At("elsewhere/report"), 3},
-      {"too long a name", At(std::string(300, 'n')), 3},
+      {"an existing file", At("new"), FileError::FileExists},
+      {"a link to a file", At("link"), FileError::FileExists},
+      {"a dangling link", At("dangling"), FileError::FileExists},
+      {"a folder", At("folder"), FileError::FileExists},
+      {"a FIFO", At("fifo"), FileError::FileExists},  // and does not hang
+      {"a missing folder", At("missing/report"), FileError::FileNotFound},
+      {"below a file", At("elsewhere/report"), FileError::PathNotFound},
+      {"too long a name", At(std::string(300, 'n')), FileError::PathNotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,9 +165,9 @@ TEST_F(PosixFilesTest, AFileLockedByAnotherProgramIsNotMoved) {
   const int fd = ::open(At("report").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), kSharingViolation);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), FileError::SharingViolation);
   ::close(fd);
-  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), 0);
+  EXPECT_EQ(posix.renameFile(At("report"), At("backup")), FileError());
 }
 
 // Two exports of reports in one folder: the second waits for the first, and gives up in time.
@@ -158,7 +178,7 @@ TEST_F(PosixFilesTest, OneExportAtATimeHoldsTheReport) {
   const ReportLockResult second = posix.lockReport(At("report"), 200);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(second.lock);
-  EXPECT_EQ(second.error, kSharingViolation);
+  EXPECT_EQ(second.error, FileError::SharingViolation);
   EXPECT_GE(waited, std::chrono::milliseconds(200));
   EXPECT_LT(waited, std::chrono::seconds(5));
 

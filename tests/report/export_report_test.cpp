@@ -14,6 +14,7 @@ namespace tarnwick {
 namespace {
 
 using platform::FakePlatform;
+using platform::FileError;
 using namespace tarnwick::testing;
 
 // The four folders of the worked example, in bytes; their sum reads 9.43 GB.
@@ -200,18 +201,22 @@ TEST_F(ExportReportTest, AFailureAtAnyStepLeavesThePreviousReportAndBackupAsThey
     const char* operation;
     bool onBackup;  // the step concerns the backup (a rename: its source)
     int skip;       // the same operation this many times first
-    platform::FileErrorCode code;
+    platform::FileError code;
     const char* message;
   };
   const Case cases[] = {
-      {"lock", false, 0, 32, "I/O error 32."},
-      {"create", false, 0, 5, "File access denied."},
-      {"write", false, 0, 101, "Disk full."},
-      {"flush", false, 0, 5, "File access denied."},
-      {"close", false, 0, 101, "Disk full."},
-      {"rename", true, 0, 32, "I/O error 32."},   // the older backup moved aside
-      {"rename", false, 0, 32, "I/O error 32."},  // the report becoming the backup
-      {"rename", false, 1, 101, "Disk full."},    // the new file taking the report's name
+      {"lock", false, 0, FileError::SharingViolation, "I/O error 32."},
+      {"create", false, 0, FileError::AccessDenied, "File access denied."},
+      {"write", false, 0, FileError::DiskFull, "Disk full."},
+      {"write", false, 0, FileError::FromSystem(5), "I/O error 5."},  // a failing disk's EIO
+      {"flush", false, 0, FileError::AccessDenied, "File access denied."},
+      {"close", false, 0, FileError::DiskFull, "Disk full."},
+      // the older backup moved aside
+      {"rename", true, 0, FileError::SharingViolation, "I/O error 32."},
+      // the report becoming the backup
+      {"rename", false, 0, FileError::SharingViolation, "I/O error 32."},
+      // the new file taking the report's name
+      {"rename", false, 1, FileError::DiskFull, "Disk full."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + (c.onBackup ? " of the backup" : "") + " after " +
@@ -220,8 +225,8 @@ TEST_F(ExportReportTest, AFailureAtAnyStepLeavesThePreviousReportAndBackupAsThey
     std::string failedPath;
     platform->fileFault = [&](std::string_view operation, const std::string& path) {
       const bool ofBackup = path == backup;
-      if (operation != c.operation || ofBackup != c.onBackup) return 0;
-      if (seen++ != c.skip) return 0;
+      if (operation != c.operation || ofBackup != c.onBackup) return FileError();
+      if (seen++ != c.skip) return FileError();
       failedPath = path;
       return c.code;
     };

@@ -202,7 +202,7 @@ TEST_F(ExportOnSystemTest, AKillAtAnyStepLeavesACompleteReport) {
       int operations = 0;
       platform->fileFault = [&](std::string_view, const std::string&) {
         if (++operations == step) ::_exit(9);
-        return 0;
+        return platform::FileError();
       };
       ::_exit(Export(report).empty() ? 0 : 1);
     }

@@ -182,27 +182,34 @@ TEST(DateTimeText, NeverTakesATrailByteForAPatternLetter) {
             "151");
 }
 
-TEST(IoFailure, CarriesTheFixedMessageOfItsCode) {
+TEST(IoFailure, CarriesTheFixedMessageOfItsError) {
+  using platform::FileError;
   struct Case {
-    int code;
+    FileError error;
     std::string message;
   };
   const Case cases[] = {
-      {2, "File not found"},
-      {3, "Invalid filename"},
-      {4, "Too many open files"},
-      {5, "File access denied"},
-      {100, "Read beyond end of file"},
-      {101, "Disk full"},
-      {106, "Invalid numeric input"},
-      {32, "I/O error 32"},
-      {1117, "I/O error 1117"},
-      {0, "I/O error 0"},
+      {FileError::FileNotFound, "File not found"},
+      {FileError::PathNotFound, "Invalid filename"},
+      {FileError::TooManyOpenFiles, "Too many open files"},
+      {FileError::AccessDenied, "File access denied"},
+      {FileError::ReadBeyondEnd, "Read beyond end of file"},
+      {FileError::DiskFull, "Disk full"},
+      {FileError::InvalidNumericInput, "Invalid numeric input"},
+      {FileError::SharingViolation, "I/O error 32"},
+      {FileError::FileExists, "I/O error 80"},
+      {FileError::FromSystem(1117), "I/O error 1117"},
+      {FileError(), "I/O error 0"},
+      // A system's error that has no name shares its number with one that has: it is told as
+      // itself (a failing disk's EIO, an unreachable network's ENETUNREACH on Linux).
+      {FileError::FromSystem(5), "I/O error 5"},
+      {FileError::FromSystem(101), "I/O error 101"},
+      {FileError::FromSystem(4), "I/O error 4"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    const IoFailure failure(c.code);
-    EXPECT_EQ(failure.code(), c.code);
+    SCOPED_TRACE(c.message);
+    const IoFailure failure(c.error);
+    EXPECT_EQ(failure.error(), c.error);
     EXPECT_EQ(failure.what(), c.message);
   }
 }

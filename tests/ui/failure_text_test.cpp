@@ -44,7 +44,7 @@ TEST(StartupFailureText, FillsTheTemplateAndEndsTheMessageWithOneFullStop) {
 
 TEST(FailureKind, NamesTheFailuresClass) {
   EXPECT_EQ(FailureKind(std::runtime_error("x")), "std::runtime_error");
-  EXPECT_EQ(FailureKind(IoFailure(2)), "tarnwick::IoFailure");
+  EXPECT_EQ(FailureKind(IoFailure(platform::FileError::FileNotFound)), "tarnwick::IoFailure");
 }
 
 TEST(FileNameOf, TakesWhatFollowsTheLastSeparator) {

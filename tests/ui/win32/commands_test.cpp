@@ -144,7 +144,7 @@ TEST_F(FakeWindowTest, SettingsChangeOfIntlRereadsTheDecimalSeparator) {
 TEST_F(FakeWindowTest, AFailureInAHandlerShowsOneBoxAndTheWindowGoesOn) {
   // The report cannot be taken for writing: access denied.
   fake->fileFault = [](std::string_view operation, const std::string&) {
-    return operation == "lock" ? 5 : 0;
+    return operation == "lock" ? platform::FileError::AccessDenied : platform::FileError::None;
   };
   ui().clickLater(Id::btn6Id);
   std::vector<MessageBoxSeen> boxes;
