@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the tests of the parallel walk and the survey's shared record of directories again and
-# again, until one fails: a race that shows once in a hundred runs fails here, where a single run
-# proves little. In the Release build and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Runs the tests of the parallel walk and the survey's shared record of directories (the CTest
+# label stress) again and again, until one fails: a race that shows once in a hundred runs fails
+# here, where a single run proves little. In the Release build and under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 #
 #   bench/stress.sh [RUNS]      RUNS defaults to 300
 #
@@ -22,5 +23,5 @@ for dir in "$BUILD" "$SAN"; do
   echo "== $RUNS runs in $dir"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j2 --timeout 900 \
-    --repeat "until-fail:$RUNS" -R "$STRESS_TESTS"
+    --repeat "until-fail:$RUNS" -L stress
 done
