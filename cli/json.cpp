@@ -74,7 +74,7 @@ void WriteLargest(std::ostream& out, const JsonDocument& document, const JsonFol
   out << "}";
 }
 
-void WriteSummary(std::ostream& out, const JsonDocument& document) {
+void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) {
   out << "  \"total\": {\"bytes\": " << document.totalBytes
       << ", \"size\": " << JsonString(document.totalSize) << ", \"files\": " << document.totalFiles
       << ", \"directories\": " << document.totalDirectories
@@ -91,6 +91,10 @@ void WriteSummary(std::ostream& out, const JsonDocument& document) {
       << "  \"stopped\": " << (document.report.stopped ? "true" : "false") << ",\n"
       << "  \"disk_usage\": " << (document.diskUsage ? "true" : "false") << ",\n"
       << "  \"count_links_once\": " << (document.countLinksOnce ? "true" : "false");
+  if (survey)
+    out << ",\n  \"computer\": " << JsonString(document.computer)
+        << ",\n  \"time\": " << JsonString(document.time)
+        << ",\n  \"program_version\": " << JsonString(document.programVersion);
   if (document.compareFile)
     out << ",\n  \"compare\": {\"file\": " << JsonString(*document.compareFile)
         << ", \"approximate\": " << (document.compareApproximate ? "true" : "false") << "}";
@@ -148,7 +152,7 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
     separator = ",\n";
   }
   out << "\n  ],\n";
-  WriteSummary(out, document);
+  WriteSummary(out, document, true);
 }
 
 void WriteSizeJson(std::ostream& out, const JsonDocument& document) {
@@ -162,7 +166,7 @@ void WriteSizeJson(std::ostream& out, const JsonDocument& document) {
     separator = ",\n";
   }
   out << "\n  ],\n";
-  WriteSummary(out, document);
+  WriteSummary(out, document, false);
 }
 
 void WriteListJson(std::ostream& out, const std::vector<JsonFolder>& folders) {
