@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       if (!list.rows()[r].Checked) continue;
       const std::string location = LocateFolder(info, FolderCatalogue[r].Source);
       if (DirectoryExists(*platform, location))
-        total += GetFolderSize(*platform, location, true, options.walk);
+        total += GetFolderSize(*platform, location, true, options.walk).measure.bytes;
     }
   } else {
     list.RunSurvey(options);

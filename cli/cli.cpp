@@ -27,7 +27,9 @@ extern "C" void OnInterrupt(int) {
 
 int Main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  auto platform = platform::makeSystemPlatform();
+  // Shared with the walks: a walker a stop left behind on a disk that does not answer keeps the
+  // platform it is inside until it comes back, after Main has returned.
+  const std::shared_ptr<platform::Platform> platform = platform::makeSystemPlatform();
   std::signal(SIGINT, OnInterrupt);
   Context context{*platform, std::cout, std::cerr, platform->standardErrorIsTerminal(),
                   &stopRequested};

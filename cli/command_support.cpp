@@ -96,14 +96,10 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   ProgressLine progress(context.err, context.showProgress);
   options.walk.progress = progress.progress();
   options.walk.stop = context.stop;
-  options.walk.report = &json.report;
-  FolderMeasure rowMeasure;
-  options.walk.measure = &rowMeasure;
   std::size_t valuesBefore = 0;
   options.observer.rowStarted = [&](std::size_t row) {
     progress.setLabel(list.rows()[row].Caption);
     survey.rowInHand = row;
-    rowMeasure = {};
     valuesBefore = list.rows()[row].SubItems.size();
   };
   const char separator = list.regionalSettings().decimalSeparator;
@@ -112,6 +108,7 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     if (!done.Checked) return;
     JsonFolder folder;
     folder.caption = done.Caption;
+    const FolderMeasure& rowMeasure = list.measureOf(row);
     if (done.SubItems.size() > valuesBefore) {
       folder.location = done.SubItems[valuesBefore];
       folder.bytes = survey.measure.shown(rowMeasure);
@@ -126,6 +123,7 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     json.folders.push_back(std::move(folder));
   };
   survey.finished = list.RunSurvey(options);
+  json.report.merge(list.walkReport());
   json.top = survey.measure.top != 0;
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;

@@ -24,7 +24,7 @@ std::optional<Count> PositiveCount(const std::string& text) {
 
 std::optional<std::string> ReadWalkArguments(const Arguments& arguments, WalkOptions& options,
                                              WalkReport& report) {
-  report.keepPaths = arguments.has(ErrorsOption.name);
+  report.keepPaths = options.keepPaths = arguments.has(ErrorsOption.name);
   const std::optional<std::string> threads = arguments.value(ThreadsOption.name);
   if (!threads) return std::nullopt;
   const std::optional<unsigned> count = PositiveCount<unsigned>(*threads);

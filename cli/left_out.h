@@ -3,6 +3,7 @@
 // output keeps only sizes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,10 +36,10 @@ struct MeasureChoice {
   bool countLinksOnce = false;
   bool counts = false;
   std::size_t top = 0;  // largest directories and files listed in each; 0: none
-  LinkRegister links;
+  std::shared_ptr<LinkRegister> links = std::make_shared<LinkRegister>();
 
   void applyTo(WalkOptions& options) {
-    options.links = countLinksOnce ? &links : nullptr;
+    options.links = countLinksOnce ? links : nullptr;
     options.largestCount = top;
     options.largestAllocated = diskUsage;
   }

@@ -26,7 +26,6 @@ int RunSize(Context& context, const Arguments& arguments) {
   ProgressLine progress(context.err, context.showProgress);
   options.progress = progress.progress();
   options.stop = context.stop;
-  options.report = &json.report;
   for (const std::string& path : arguments.operands) {
     if (!DirectoryExists(context.platform, path)) {
       context.err << context.program << ": " << path << ": not a directory\n";
@@ -34,11 +33,11 @@ int RunSize(Context& context, const Arguments& arguments) {
       continue;
     }
     progress.setLabel(path);
-    FolderMeasure measured;
-    options.measure = &measured;
     LargestItems largest;
     options.largest = measure.top != 0 ? &largest : nullptr;
-    GetFolderSize(context.platform, path, true, options);
+    const FolderMeasurement measurement = GetFolderSize(context.platform, path, true, options);
+    json.report.merge(measurement.report);
+    const FolderMeasure& measured = measurement.measure;
     const std::uint64_t size = measure.shown(measured);
     // A stopped walk still tells what it measured, marked as partial.
     const std::string text = SizeToText(size, separator);

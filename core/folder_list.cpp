@@ -26,11 +26,14 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     return options.walk.stop && options.walk.stop->load(std::memory_order_relaxed);
   };
   totalSize_ = 0;
+  walkReport_ = {};
+  walkReport_.keepPaths = options.walk.keepPaths;
   setStatus("Retriving Data...");
   // One record of the directories listed for the whole run: a folder inside another row's tree,
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  measures_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
   if (options.largest != 0) {
@@ -44,23 +47,29 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   }
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (stopRequested()) {
+      walkReport_.stopped = true;
       setStatus("Stopped");
       return false;
     }
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
     LargestItems largest;
+    measures_[r] = {};
     if (!row.Checked) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
       walk.largest = options.largest != 0 ? &largest : nullptr;
-      const std::uint64_t size = sizes.measure(location, walk);
+      const FolderMeasurement measured = sizes.measure(location, walk);
+      walkReport_.merge(measured.report);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
+        walkReport_.stopped = true;
         setStatus("Stopped");
         return false;
       }
+      const std::uint64_t size = measured.measure.bytes;
+      measures_[r] = measured.measure;
       // Appended, never replaced: a row ticked over several runs keeps every run's pair.
       row.SubItems.push_back(location);
       row.SubItems.push_back(SizeToText(size, settings_.decimalSeparator));
@@ -76,6 +85,11 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
 const LargestItems& FolderList::largestItems(std::size_t row) const {
   static const LargestItems none;
   return row < largest_.size() ? largest_[row] : none;
+}
+
+const FolderMeasure& FolderList::measureOf(std::size_t row) const {
+  static const FolderMeasure none;
+  return row < measures_.size() ? measures_[row] : none;
 }
 
 void FolderList::SelectAll() {

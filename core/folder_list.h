@@ -73,6 +73,10 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
+  // What the last run that reached the row measured of it: empty when it did not measure it.
+  const FolderMeasure& measureOf(std::size_t row) const;
+  // What the last run could not count in the rows it measured, and whether a stop ended it.
+  const WalkReport& walkReport() const { return walkReport_; }
 
  private:
   platform::Platform& platform_;
@@ -80,7 +84,9 @@ class FolderList {
   RegionalSettings settings_;
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
-  std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<LargestItems> largest_;    // by row, as long as `rows_` once a run has begun
+  std::vector<FolderMeasure> measures_;  // by row, as `largest_`
+  WalkReport walkReport_;
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -1,6 +1,7 @@
 #include "core/folder_size.h"
 
 #include "core/directory_graph.h"
+#include "core/directory_identification.h"
 #include "core/largest_list.h"
 #include "core/system_folders.h"
 #include "core/tree_walk.h"
@@ -46,17 +47,13 @@ WalkRoot RootOf(platform::Platform& platform, const std::string& path) {
 
 }  // namespace
 
-std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& path,
-                            bool includeSubfolders, const WalkOptions& options) {
+FolderMeasurement GetFolderSize(platform::Platform& platform, const std::string& path,
+                                bool includeSubfolders, const WalkOptions& options) {
   // The largest directories need each directory's sum, which a record of the walk keeps.
   if (options.largest && includeSubfolders) return FolderSizes(platform).measure(path, options);
   const WalkRoot root = RootOf(platform, path);
-  WalkReport ignored;
-  WalkReport& report = options.report ? *options.report : ignored;
-  const FolderMeasure measured =
-      TreeWalk(platform, includeSubfolders, options).run(root.openPath, root.prefix, report);
-  if (options.measure) *options.measure += measured;
-  return measured.bytes;
+  return TreeWalk(platform.shared_from_this(), includeSubfolders, options)
+      .run(root.openPath, root.prefix);
 }
 
 // How long after its announcement a folder's disk may take to answer before walks go on without
@@ -65,23 +62,23 @@ std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& pat
 constexpr auto kAnnounceWait = std::chrono::milliseconds(250);
 
 struct FolderSizes::Expected {
-  Expected(platform::Platform& platform, const std::string& path, const std::atomic<bool>* stop,
-           const DirectoryGraph::Ranking& ranking)
-      : identification(platform, path, stop), ranking(ranking) {}
+  Expected(std::shared_ptr<platform::Platform> platform, const std::string& path,
+           const std::atomic<bool>* stop, const DirectoryGraph::Ranking& ranking)
+      : identification(std::move(platform), path, stop), ranking(ranking) {}
   DirectoryIdentification identification;
   std::chrono::steady_clock::time_point asked = std::chrono::steady_clock::now();
   DirectoryGraph::Ranking ranking;
 };
 
 FolderSizes::FolderSizes(platform::Platform& platform)
-    : platform_(platform), graph_(std::make_unique<DirectoryGraph>()) {}
+    : platform_(platform.shared_from_this()), graph_(std::make_shared<DirectoryGraph>()) {}
 
 FolderSizes::~FolderSizes() = default;
 
 void FolderSizes::expect(const std::string& path, const WalkOptions& options) {
   if (options.links) return;  // each folder is walked by itself, which gathers its own files
   expected_.push_back(std::make_unique<Expected>(
-      platform_, RootOf(platform_, path).openPath, options.stop,
+      platform_, RootOf(*platform_, path).openPath, options.stop,
       DirectoryGraph::Ranking{options.largestCount, options.largestAllocated}));
 }
 
@@ -96,46 +93,42 @@ void FolderSizes::announce(const std::atomic<bool>* stop) {
   });
 }
 
-std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& options) {
+FolderMeasurement FolderSizes::measure(const std::string& path, const WalkOptions& options) {
   // A file of several names counts where it is first seen, which may be another folder's tree:
   // a sum kept from there would hold names this folder must not count. Each folder is walked.
   if (options.links) {
-    if (!options.largest) return GetFolderSize(platform_, path, true, options);
-    return FolderSizes(platform_).measureWhole(path, options);
+    if (!options.largest) return GetFolderSize(*platform_, path, true, options);
+    return FolderSizes(*platform_).measureWhole(path, options);
   }
   return measureWhole(path, options);
 }
 
-std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptions& options) {
-  const WalkRoot root = RootOf(platform_, path);
-  WalkReport ignored;
-  WalkReport& report = options.report ? *options.report : ignored;
+FolderMeasurement FolderSizes::measureWhole(const std::string& path, const WalkOptions& options) {
+  const WalkRoot root = RootOf(*platform_, path);
   if (!expected_.empty()) announce(options.stop);
   graph_->beginWalk();
-  TreeWalk walk(platform_, true, options, graph_.get());
-  walk.run(root.openPath, root.prefix, report);
+  TreeWalk walk(platform_, true, options, graph_);
+  FolderMeasurement result = walk.run(root.openPath, root.prefix);
   if (walk.stopped()) {
     // What was measured before the stop, as a walk alone tells it; no largest items, which would
-    // pass for the folder's.
-    FolderMeasure partial;
-    if (walk.root()) partial = graph_->sum(*walk.root(), nullptr);
-    if (options.measure) *options.measure += partial;
+    // pass for the folder's. A worker left behind may still add to the record, which is then
+    // read no more: the workers that ended tell what they listed.
+    if (!walk.leftBehind() && walk.root()) result.measure = graph_->sum(*walk.root(), nullptr);
     // Directories cut short would pass for listed: the next folder starts afresh.
-    graph_ = std::make_unique<DirectoryGraph>();
-    return partial.bytes;
+    graph_ = std::make_shared<DirectoryGraph>();
+    return result;
   }
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
-  if (!walk.root()) return 0;
+  if (!walk.root()) return result;
   const DirectoryGraph::Ranking ranking{options.largestCount, options.largestAllocated};
   std::vector<LargestItem> directories;
-  const char delimiter = platform_.pathStyle().delimiter;
-  const FolderMeasure measured = graph_->sum(*walk.root(), options.stop,
-                                             largest ? &ranking : nullptr, &directories, delimiter);
-  if (options.measure) *options.measure += measured;
-  if (!largest) return measured.bytes;
+  const char delimiter = platform_->pathStyle().delimiter;
+  result.measure = graph_->sum(*walk.root(), options.stop, largest ? &ranking : nullptr,
+                               &directories, delimiter);
+  if (!largest) return result;
 
-  largest->bytes = options.largestAllocated ? measured.allocated : measured.bytes;
+  largest->bytes = options.largestAllocated ? result.measure.allocated : result.measure.bytes;
   const std::string above = root.prefix + delimiter;
   for (LargestItem& item : directories)
     largest->directories.push_back({above + item.path, item.bytes});
@@ -150,14 +143,13 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
     // folder alone.
     LargestItems alone;
     WalkOptions quiet = options;
-    quiet.report = nullptr;
+    quiet.keepPaths = false;
     quiet.progress = nullptr;
-    quiet.measure = nullptr;
     quiet.largest = &alone;
-    FolderSizes(platform_).measureWhole(path, quiet);
+    FolderSizes(*platform_).measureWhole(path, quiet);
     largest->files = std::move(alone.files);
   }
-  return measured.bytes;
+  return result;
 }
 
 std::size_t FolderSizes::listed() const { return graph_->listed(); }

@@ -43,7 +43,7 @@ constexpr std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
   return a + b < a ? ~std::uint64_t{0} : a + b;
 }
 
-// What a walk measured besides the logical sum that GetFolderSize returns.
+// What a walk measured besides the logical sum.
 struct FolderMeasure {
   std::uint64_t bytes = 0;        // logical lengths of the entries that are not directories
   std::uint64_t allocated = 0;    // the space the same entries take on disk
@@ -56,18 +56,25 @@ struct FolderMeasure {
   friend bool operator==(const FolderMeasure&, const FolderMeasure&) = default;
 };
 
+// What GetFolderSize measured, and what it could not count.
+struct FolderMeasurement {
+  FolderMeasure measure;  // `measure.bytes` is the folder's size
+  WalkReport report;
+};
+
 class LinkRegister;
 
 struct WalkOptions {
   unsigned threads = 0;  // 0: the default, eight whatever the cores (see tree_walk.cpp)
   WalkProgress* progress = nullptr;
   const std::atomic<bool>* stop = nullptr;
-  WalkReport* report = nullptr;      // the walk adds to it
-  FolderMeasure* measure = nullptr;  // the walk adds to it
+  // The paths of what could not be counted are kept in the report (WalkReport::keepPaths).
+  bool keepPaths = false;
   // When set, a file of several names counts once, in the first walk that meets it of all those
   // given the same register; its other names count as nothing, not even as files. A directory
   // met again (the same folder given twice, or one inside another) then counts no file again.
-  LinkRegister* links = nullptr;
+  // Shared with the walk's workers, as everything they touch.
+  std::shared_ptr<LinkRegister> links = nullptr;
   // Directories a walk keeps open for the subdirectories it has yet to enter; beyond them a
   // directory is opened again by its path, checked to be the one listed. Few enough that a walk
   // of eight threads stays within 64 descriptors.
@@ -82,9 +89,11 @@ struct WalkOptions {
 
 // `path` may end in one delimiter; with `includeSubfolders` clear only the files directly inside
 // count. Directories that cannot be read count as empty. When `stop` is set during the walk, the
-// walk ends promptly and returns the sum of what it measured so far.
-std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& path,
-                            bool includeSubfolders, const WalkOptions& options = {});
+// walk ends promptly and gives what it measured so far, marked stopped. The platform must be owned
+// by a std::shared_ptr: the walk shares it with its workers, and a worker a stop leaves behind on
+// a disk that does not answer keeps it until it comes back.
+FolderMeasurement GetFolderSize(platform::Platform& platform, const std::string& path,
+                                bool includeSubfolders, const WalkOptions& options = {});
 
 // Walk threads of this process not yet ended: after a stop, those the system still holds, which
 // end when it lets them go (or with the process).
@@ -97,6 +106,7 @@ class DirectoryGraph;
 // folder's tree, however the path is spelled) is not listed again; its sum is used whole.
 class FolderSizes {
  public:
+  // The platform must be owned by a std::shared_ptr, as for GetFolderSize.
   explicit FolderSizes(platform::Platform& platform);
   ~FolderSizes();
   FolderSizes(const FolderSizes&) = delete;
@@ -109,18 +119,18 @@ class FolderSizes {
   void expect(const std::string& path, const WalkOptions& options = {});
   // A folder that cannot be read is reported once however often it is met; so is a directory
   // that contains itself, where the walk that lists its parent finds it.
-  std::uint64_t measure(const std::string& path, const WalkOptions& options = {});
+  FolderMeasurement measure(const std::string& path, const WalkOptions& options = {});
   // Distinct directories listed so far.
   std::size_t listed() const;
 
  private:
   // Walks what the record does not hold yet and sums the folder from the record.
-  std::uint64_t measureWhole(const std::string& path, const WalkOptions& options);
+  FolderMeasurement measureWhole(const std::string& path, const WalkOptions& options);
   // Tells the record the announced folders whose disks have answered.
   void announce(const std::atomic<bool>* stop);
 
-  platform::Platform& platform_;
-  std::unique_ptr<DirectoryGraph> graph_;
+  std::shared_ptr<platform::Platform> platform_;
+  std::shared_ptr<DirectoryGraph> graph_;  // shared with the walks, as the platform
   struct Expected;
   std::vector<std::unique_ptr<Expected>> expected_;
 };

@@ -2,13 +2,8 @@
 // many entries hands batches of its size queries to idle workers.
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "core/directory_graph.h"
 #include "core/folder_size.h"
@@ -19,56 +14,32 @@ namespace tarnwick {
 class TreeWalk {
  public:
   // With a `graph`, the walk lists only the directories the graph does not hold yet and records
-  // what it lists there, sums included; `run` then gives 0 and `root` the node to sum.
-  TreeWalk(platform::Platform& platform, bool includeSubfolders, const WalkOptions& options,
-           DirectoryGraph* graph = nullptr);
+  // what it lists there, sums included; `run` then measures only what it listed itself, and
+  // `root` is the node to sum.
+  // The walk shares the platform and the graph with its workers (see walk_workers.cpp).
+  TreeWalk(std::shared_ptr<platform::Platform> platform, bool includeSubfolders,
+           const WalkOptions& options, std::shared_ptr<DirectoryGraph> graph = nullptr);
   ~TreeWalk();
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
 
   // Measures the tree at `openPath`; `prefix` is what the paths of its entries start with
-  // ("" for the POSIX root "/", else `openPath` itself). Adds to `report`. After a stop request
-  // it returns within a fraction of a second even while a worker waits on a disk that does not
-  // answer: that worker is left behind, touches nothing of the caller's when it comes back, and
-  // ends then or with the process.
-  FolderMeasure run(const std::string& openPath, const std::string& prefix, WalkReport& report);
+  // ("" for the POSIX root "/", else `openPath` itself). After a stop request it returns within a
+  // fraction of a second even while a worker waits on a disk that does not answer: that worker
+  // is left behind, and what it measured is not in the result.
+  FolderMeasurement run(const std::string& openPath, const std::string& prefix);
   // The root's node in the graph; null when the root could not be entered.
   DirectoryGraph::Node* root() const;
   bool stopped() const;
+  // True when `run` went on without a worker the system held. That worker may still add to the
+  // graph: the caller reads it no more.
+  bool leftBehind() const;
 
  private:
   class Walk;
   std::shared_ptr<Walk> walk_;
-};
-
-// What a walk keys a directory by.
-struct DirectoryKey {
-  platform::DirectoryIdentity identity;
-  std::uint64_t mount = 0;
-};
-
-// Opens the directory at `path` (a link at its end followed, as a walk's root) on a thread of its
-// own, to tell its key: a disk that does not answer holds that thread, not the caller.
-class DirectoryIdentification {
- public:
-  // `stop` is the request that lets the thread go.
-  DirectoryIdentification(platform::Platform& platform, const std::string& path,
-                          const std::atomic<bool>* stop);
-  // Waits for the answer; once `stop` is set, only a little longer, and then lets the thread go.
-  ~DirectoryIdentification();
-  DirectoryIdentification(const DirectoryIdentification&) = delete;
-  DirectoryIdentification& operator=(const DirectoryIdentification&) = delete;
-
-  // Waits for the answer until `until`, or until `stop` is set. True once the answer is in.
-  bool wait(std::chrono::steady_clock::time_point until, const std::atomic<bool>* stop);
-  // Once answered: the key, nothing when the directory could not be opened.
-  const std::optional<DirectoryKey>& key() const;
-
- private:
-  struct Asked;
-  std::shared_ptr<Asked> asked_;
   const std::atomic<bool>* stop_;
-  std::thread thread_;
+  WalkProgress* progress_;
 };
 
 }  // namespace tarnwick

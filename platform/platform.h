@@ -185,7 +185,9 @@ struct ShellResult {
 
 // ---- The interface ------------------------------------------------------------------------------
 
-class Platform {
+// A walk shares its platform with its workers (std::enable_shared_from_this): a platform a walk
+// measures with is owned by a std::shared_ptr, as makeSystemPlatform gives it.
+class Platform : public std::enable_shared_from_this<Platform> {
  public:
   virtual ~Platform() = default;
 
@@ -288,7 +290,7 @@ inline std::string Platform::wideToCodePage(std::u16string_view text) const {
 }
 
 // The backend of the system this program was built for.
-std::unique_ptr<Platform> makeSystemPlatform();
+std::shared_ptr<Platform> makeSystemPlatform();
 
 // Start-up of the window, for the system's own rules about it. Prepares the calling thread for
 // the system's user-interface services (COM as a single-threaded apartment on Windows); nothing

@@ -83,7 +83,6 @@ void SurveyRunner::runOnThread(Job job) {
   SurveyOptions options;
   options.walk.progress = &progress_;
   options.walk.stop = &stop_;
-  options.walk.report = &report_;
   // "Get Data" keeps what the "Largest items..." window lists; "Clear" measures nothing.
   if (job == Job::Survey) options.largest = LargestItemsKept;
   options.observer.rowStarted = [this](std::size_t row) {
@@ -99,6 +98,7 @@ void SurveyRunner::runOnThread(Job job) {
       list_.ClearList(options);
     else
       list_.RunSurvey(options);
+    report_ = list_.walkReport();
   } catch (...) {
     failure = std::current_exception();
   }

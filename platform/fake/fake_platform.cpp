@@ -111,14 +111,14 @@ ReportLockResult FakePlatform::lockReport(const std::string& path, int waitMilli
 
 FakePlatform::FakePlatform() : fallback(makeSystemPlatform()) {}
 
-std::unique_ptr<FakePlatform> FakePlatform::Windows() {
-  auto fake = std::make_unique<FakePlatform>();
+std::shared_ptr<FakePlatform> FakePlatform::Windows() {
+  auto fake = std::make_shared<FakePlatform>();
   fake->style = {'\\', false};
   return fake;
 }
 
-std::unique_ptr<FakePlatform> FakePlatform::Posix() {
-  auto fake = std::make_unique<FakePlatform>();
+std::shared_ptr<FakePlatform> FakePlatform::Posix() {
+  auto fake = std::make_shared<FakePlatform>();
   fake->style = {'/', true};
   fake->modulePath = "/opt/tarnwick/bin/tarnwick";
   return fake;

@@ -34,9 +34,9 @@ struct FakeNode {
 class FakePlatform : public Platform {
  public:
   // A Windows system: backslash, drive roots, single-byte code page unless lead bytes are set.
-  static std::unique_ptr<FakePlatform> Windows();
+  static std::shared_ptr<FakePlatform> Windows();
   // A POSIX system: "/" with the root kept.
-  static std::unique_ptr<FakePlatform> Posix();
+  static std::shared_ptr<FakePlatform> Posix();
 
   PathStyle style;
   std::vector<unsigned char> leadBytes;  // bytes that start a double-byte character
@@ -66,7 +66,7 @@ class FakePlatform : public Platform {
   // How often each directory of `tree` has been read, by its node.
   std::map<const FakeNode*, int> listings;
 
-  std::unique_ptr<Platform> fallback;  // real files and listings; the system backend by default
+  std::shared_ptr<Platform> fallback;  // real files and listings; the system backend by default
 
   // Files of the report: an error other than None makes the operation ("lock", "create", "write",
   // "flush", "close", "rename", "delete", "flush folder") on that path fail with it before the

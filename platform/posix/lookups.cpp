@@ -144,7 +144,7 @@ RegistryValue NarrowString(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<PosixPlatform>(); }
+std::shared_ptr<Platform> makeSystemPlatform() { return std::make_shared<PosixPlatform>(); }
 
 std::optional<RegistryValue> PosixPlatform::readCurrentVersionValue(std::string_view name) {
   if (name == "CommonFilesDir") return NarrowString("/usr/share");

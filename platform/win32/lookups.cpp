@@ -100,7 +100,7 @@ std::optional<std::string> PathOfItemList(const ItemList& list) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<Win32Platform>(); }
+std::shared_ptr<Platform> makeSystemPlatform() { return std::make_shared<Win32Platform>(); }
 
 std::optional<RegistryValue> Win32Platform::readCurrentVersionValue(std::string_view name) {
   if (IsNtFamily()) {

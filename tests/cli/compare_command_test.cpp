@@ -91,7 +91,7 @@ class CompareCommandTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Posix();
+  std::shared_ptr<FakePlatform> fake = FakePlatform::Posix();
   std::ostringstream out, err;
 };
 

@@ -42,7 +42,8 @@ class ExportCommandTest : public ::testing::Test {
   // The row of the temporary folder as the report writes it.
   std::string tempRow() { return "\r\nTemp,/srv/temp,\"" + tempSize() + "\"\r\n"; }
   std::string tempSize() {
-    return SizeToText(static_cast<std::int64_t>(GetFolderSize(*fake, "/srv/temp", true)));
+    return SizeToText(
+        static_cast<std::int64_t>(GetFolderSize(*fake, "/srv/temp", true).measure.bytes));
   }
 
   int run(std::vector<std::string> args) {
@@ -54,7 +55,7 @@ class ExportCommandTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   std::ostringstream out, err;
   std::atomic<bool> stop{false};
 };

@@ -32,7 +32,7 @@ class WalkOptionsTest : public ::testing::Test {
     return cli::Run(context, args);
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   std::ostringstream out, err;
 };
 

@@ -55,7 +55,7 @@ class FolderListTest : public ::testing::Test {
     for (std::size_t r : rows) list.rows()[r].Checked = true;
   }
 
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Windows();
+  std::shared_ptr<FakePlatform> fake = FakePlatform::Windows();
   ComputerInfo info{*fake};
   FolderList list{*fake, info};
   std::vector<std::string> statuses;
@@ -236,7 +236,7 @@ TEST_F(FolderListTest, NestedAndCoincidingRowsAreMeasuredWholeFromOneListingEach
     std::uint64_t total = 0;
     for (const auto& [row, location] : rows) {
       SCOPED_TRACE(location);
-      const std::uint64_t alone = GetFolderSize(*fake, location, true);
+      const std::uint64_t alone = GetFolderSize(*fake, location, true).measure.bytes;
       EXPECT_THAT(list.rows()[row].SubItems,
                   ElementsAre(location, SizeToText(static_cast<std::int64_t>(alone))));
       total += alone;

@@ -36,8 +36,10 @@ class WalkOnDisk : public ::testing::Test {
                      WalkReport* report = nullptr) {
     WalkOptions options;
     options.threads = threads;
-    options.report = report;
-    return GetFolderSize(*platform_, path, includeSubfolders, options);
+    if (report) options.keepPaths = report->keepPaths;
+    const FolderMeasurement measured = GetFolderSize(*platform_, path, includeSubfolders, options);
+    if (report) report->merge(measured.report);
+    return measured.measure.bytes;
   }
   // "sum unreadable loops pseudo" and the kept paths, one text for answers from a child.
   std::string Describe(const std::string& path, unsigned threads) {
@@ -50,7 +52,7 @@ class WalkOnDisk : public ::testing::Test {
     return text.str();
   }
 
-  std::unique_ptr<platform::Platform> platform_ = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> platform_ = platform::makeSystemPlatform();
   TempTree tree_;
 };
 
@@ -291,16 +293,16 @@ TEST_F(WalkOnDisk, ADirectoryMovedDuringTheWalkIsMeasuredOrReported) {
         }
         const std::uint64_t expected = 1 + (30 + 31 + 32 + 33 + 34 + 35) + 6 * 3;
         ASSERT_EQ(FindSum(tree_.at("T")), expected);
-        MovingPlatform moving("b", [&] {
+        auto moving = std::make_shared<MovingPlatform>("b", [&] {
           ASSERT_EQ(std::system(("cd '" + tree_.path() + "' && " + c.command).c_str()), 0);
         });
-        WalkReport report;
-        report.keepPaths = true;
         WalkOptions options;
         options.threads = threads;
-        options.report = &report;
+        options.keepPaths = true;
         options.heldDirectories = held;
-        const std::uint64_t sum = GetFolderSize(moving, tree_.at("T"), true, options);
+        const FolderMeasurement measured = GetFolderSize(*moving, tree_.at("T"), true, options);
+        const std::uint64_t sum = measured.measure.bytes;
+        const WalkReport& report = measured.report;
         if (held != 0) {
           EXPECT_EQ(sum, expected);
           EXPECT_EQ(report.changedDirectories, 0u);
@@ -432,13 +434,12 @@ class MeasureOnDisk : public WalkOnDisk {
   }
   // The walks of `paths` in turn, sharing one register when `linksOnce` is set.
   FolderMeasure Measure(const std::vector<std::string>& paths, unsigned threads, bool linksOnce) {
-    LinkRegister links;
     FolderMeasure measure;
     WalkOptions options;
     options.threads = threads;
-    options.measure = &measure;
-    options.links = linksOnce ? &links : nullptr;
-    for (const std::string& path : paths) GetFolderSize(*platform_, path, true, options);
+    if (linksOnce) options.links = std::make_shared<LinkRegister>();
+    for (const std::string& path : paths)
+      measure += GetFolderSize(*platform_, path, true, options).measure;
     return measure;
   }
   static std::string Text(const FolderMeasure& m) {
@@ -475,20 +476,17 @@ TEST_F(MeasureOnDisk, ASurveyOfNestedFoldersMeasuresEachRowAsItsWalk) {
   for (unsigned threads : kThreadCounts) {
     for (bool linksOnce : {false, true}) {
       SCOPED_TRACE(std::to_string(threads) + " threads" + (linksOnce ? ", links once" : ""));
-      LinkRegister surveyLinks, walkLinks;
+      auto surveyLinks = std::make_shared<LinkRegister>();
+      auto walkLinks = std::make_shared<LinkRegister>();
       FolderSizes sizes(*platform_);
       for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        FolderMeasure surveyed, walked;
         WalkOptions options;
         options.threads = threads;
-        options.measure = &surveyed;
-        options.links = linksOnce ? &surveyLinks : nullptr;
-        const std::uint64_t bytes = sizes.measure(path, options);
-        options.measure = &walked;
-        options.links = linksOnce ? &walkLinks : nullptr;
-        GetFolderSize(*platform_, path, true, options);
-        EXPECT_EQ(bytes, walked.bytes);
+        if (linksOnce) options.links = surveyLinks;
+        const FolderMeasure surveyed = sizes.measure(path, options).measure;
+        if (linksOnce) options.links = walkLinks;
+        const FolderMeasure walked = GetFolderSize(*platform_, path, true, options).measure;
         EXPECT_EQ(Text(surveyed), Text(walked));
       }
     }

@@ -21,7 +21,7 @@ using platform::FakePlatform;
 
 // C:\Data with files at the top, two levels below, an empty folder, one that cannot be read and
 // one deleted between the listing of C:\Data and its own opening.
-std::unique_ptr<FakePlatform> WindowsData() {
+std::shared_ptr<FakePlatform> WindowsData() {
   auto fake = FakePlatform::Windows();
   FakeNode data;
   data.files = {{"boot.ini", 211}, {"pagefile.sys", 6ull << 30}};
@@ -62,10 +62,11 @@ TEST(GetFolderSize, SumsTheTreeAndCountsWhatItCouldNotRead) {
     for (unsigned threads : {1u, 4u}) {
       SCOPED_TRACE(std::string(c.path) + (c.includeSubfolders ? " with" : " without") +
                    " subfolders, threads " + std::to_string(threads));
-      WalkReport report;
-      report.keepPaths = true;
-      WalkOptions options{threads, nullptr, nullptr, &report};
-      EXPECT_EQ(GetFolderSize(*fake, c.path, c.includeSubfolders, options), c.expected);
+      WalkOptions options{threads};
+      options.keepPaths = true;
+      const FolderMeasurement measured = GetFolderSize(*fake, c.path, c.includeSubfolders, options);
+      const WalkReport& report = measured.report;
+      EXPECT_EQ(measured.measure.bytes, c.expected);
       EXPECT_EQ(report.unreadableDirectories, c.unreadable);
       EXPECT_EQ(report.unreadablePaths.size(), c.unreadable);
       EXPECT_FALSE(report.stopped);
@@ -97,8 +98,8 @@ TEST(GetFolderSize, ParallelWalkAgreesWithTheSingleThreadedOne) {
   for (unsigned threads : {1u, 2u, 3u, 16u}) {
     SCOPED_TRACE(threads);
     WalkProgress progress;
-    WalkOptions options{threads, &progress, nullptr, nullptr};
-    EXPECT_EQ(GetFolderSize(*fake, "/data", true, options), sum);
+    const WalkOptions options{threads, &progress};
+    EXPECT_EQ(GetFolderSize(*fake, "/data", true, options).measure.bytes, sum);
     EXPECT_EQ(progress.entries.load(), files);
   }
 }
@@ -122,7 +123,10 @@ TEST(GetFolderSize, StopsPromptlyWithAConsistentPartialSum) {
     WalkReport report;
     std::uint64_t sum = 0;
     std::thread walk([&] {
-      sum = GetFolderSize(*fake, "/slow", true, {threads, &progress, &stop, &report});
+      const FolderMeasurement measured =
+          GetFolderSize(*fake, "/slow", true, {threads, &progress, &stop});
+      sum = measured.measure.bytes;
+      report = measured.report;
     });
     while (progress.entries.load() < 50) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto asked = std::chrono::steady_clock::now();
@@ -172,7 +176,10 @@ TEST(GetFolderSize, AStopDoesNotWaitForAWorkerTheSystemHolds) {
       WalkReport report;
       std::uint64_t sum = 0;
       std::thread walk([&] {
-        sum = GetFolderSize(*fake, "/disk", true, {threads, &progress, &stop, &report});
+        const FolderMeasurement measured =
+            GetFolderSize(*fake, "/disk", true, {threads, &progress, &stop});
+        sum = measured.measure.bytes;
+        report = measured.report;
       });
       for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -199,6 +206,69 @@ TEST(GetFolderSize, AStopDoesNotWaitForAWorkerTheSystemHolds) {
     // What the worker does after that is its own unwinding, over in microseconds.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+// A worker that comes back after its caller has gone on touches only what the walk owns: the
+// caller's stop request and progress, and the caller's hold on the platform, are gone by then (the
+// sanitizer build would see a use of either), and the platform is destroyed once that worker,
+// its last holder, has ended.
+TEST(GetFolderSize, AWorkerBackAfterItsCallerAndThePlatformAreGoneEndsCleanly) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+  };
+  struct WatchedPlatform : FakePlatform {
+    std::shared_ptr<std::atomic<bool>> destroyed = std::make_shared<std::atomic<bool>>(false);
+    ~WatchedPlatform() override { *destroyed = true; }
+  };
+  auto fake = std::make_shared<WatchedPlatform>();
+  fake->style = {'/', true};
+  FakeNode root;
+  for (int d = 0; d < 20; ++d)
+    root.children[testing::NumberedName('d', d)].files[testing::NumberedName('f', d)] = 1;
+  root.children["stuck"].files["f"] = 1;
+  root.children["stuck"].children["below"].files["g"] = 1;
+  fake->tree = root;
+  fake->treeRoot = "/disk";
+  // The listing blocks until released; it holds nothing of the test's but the gate.
+  auto gate = std::make_shared<Gate>();
+  fake->onList = [gate](const std::string& path) {
+    if (!path.ends_with("/stuck")) return;
+    std::unique_lock lock(gate->mutex);
+    gate->held = true;
+    gate->changed.notify_all();
+    gate->changed.wait(lock, [&] { return gate->released; });
+  };
+  const std::shared_ptr<std::atomic<bool>> destroyed = fake->destroyed;
+  {
+    auto stop = std::make_unique<std::atomic<bool>>(false);
+    auto progress = std::make_unique<WalkProgress>();
+    std::thread stopper([&] {
+      std::unique_lock lock(gate->mutex);
+      gate->changed.wait(lock, [&] { return gate->held; });
+      *stop = true;
+    });
+    const FolderMeasurement measured =
+        GetFolderSize(*fake, "/disk", true, {4, progress.get(), stop.get()});
+    stopper.join();
+    EXPECT_TRUE(measured.report.stopped);
+    EXPECT_LE(measured.measure.bytes, 20u);
+  }
+  ASSERT_NE(RunningWalkers(), 0u);
+  fake.reset();
+  EXPECT_FALSE(*destroyed) << "the walk holds the platform its worker is inside";
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->released = true;
+  }
+  gate->changed.notify_all();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (RunningWalkers() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(RunningWalkers(), 0u);
+  EXPECT_TRUE(*destroyed) << "the last worker out lets the platform go";
 }
 
 }  // namespace

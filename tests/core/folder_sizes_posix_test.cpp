@@ -97,10 +97,10 @@ class SurveyOnDisk : public ::testing::Test {
     std::vector<FolderMeasure> alone(folders_.size());
     std::vector<LargestItems> aloneLargest(folders_.size());
     for (std::size_t i = 0; i < folders_.size(); ++i) {
-      WalkOptions options{threads, nullptr, nullptr, nullptr, &alone[i]};
+      WalkOptions options{threads};
       options.largest = &aloneLargest[i];
       options.largestCount = 4;
-      GetFolderSize(*platform_, folders_[i], true, options);
+      alone[i] = GetFolderSize(*platform_, folders_[i], true, options).measure;
     }
     FolderSizes sizes(*platform_);
     WalkProgress progress;
@@ -109,12 +109,12 @@ class SurveyOnDisk : public ::testing::Test {
     announced.largestCount = 4;
     for (const std::string& folder : folders_) sizes.expect(folder, announced);
     for (std::size_t i = 0; i < folders_.size(); ++i) {
-      FolderMeasure measured;
       LargestItems largest;
-      WalkOptions options{threads, &progress, nullptr, nullptr, &measured};
+      WalkOptions options{threads, &progress};
       options.largest = &largest;
       options.largestCount = 4;
-      const std::uint64_t bytes = sizes.measure(folders_[i], options);
+      const FolderMeasure measured = sizes.measure(folders_[i], options).measure;
+      const std::uint64_t bytes = measured.bytes;
       if (!testing::SameUpToTies(largest, aloneLargest[i]))
         differences << folders_[i] << ": largest items differ from the folder's alone:\n"
                     << Listed(largest) << "against\n"
@@ -163,7 +163,7 @@ class SurveyOnDisk : public ::testing::Test {
     return seen.size();
   }
 
-  std::unique_ptr<platform::Platform> platform_ = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> platform_ = platform::makeSystemPlatform();
   TempTree tree_;
   std::vector<std::string> directories_;
   std::vector<std::string> mounts_;

@@ -22,7 +22,7 @@ using platform::FakePlatform;
 // A random tree below "/r" with unreadable and vanishing directories, and mounts that show
 // another directory of the tree: an ancestor (a loop), the directory itself, a sibling's tree.
 struct RandomTree {
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Posix();
+  std::shared_ptr<FakePlatform> fake = FakePlatform::Posix();
   std::vector<std::string> readable;  // paths of readable directories, spelled without mounts
   std::vector<std::string> mounts;    // paths of the mounts
 
@@ -103,11 +103,9 @@ TEST(FolderSizes, EachFolderMeasuresAsAloneAndEachDirectoryIsListedOnce) {
     for (const std::string& folder : folders) tree.reach(folder, reachable, unreadable);
     for (unsigned threads : {1u, 4u}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", threads " + std::to_string(threads));
-      std::vector<std::uint64_t> alone;
-      std::vector<FolderMeasure> aloneMeasures(folders.size());
-      for (std::size_t i = 0; i < folders.size(); ++i)
-        alone.push_back(GetFolderSize(*tree.fake, folders[i], true,
-                                      {threads, nullptr, nullptr, nullptr, &aloneMeasures[i]}));
+      std::vector<FolderMeasure> alone;
+      for (const std::string& folder : folders)
+        alone.push_back(GetFolderSize(*tree.fake, folder, true, {threads}).measure);
 
       tree.fake->listings.clear();
       FolderSizes sizes(*tree.fake);
@@ -115,11 +113,10 @@ TEST(FolderSizes, EachFolderMeasuresAsAloneAndEachDirectoryIsListedOnce) {
       WalkProgress progress;
       for (std::size_t i = 0; i < folders.size(); ++i) {
         SCOPED_TRACE(folders[i]);
-        FolderMeasure measured;
-        EXPECT_EQ(sizes.measure(folders[i], {threads, &progress, nullptr, &report, &measured}),
-                  alone[i]);
+        const FolderMeasurement measured = sizes.measure(folders[i], {threads, &progress});
+        report.merge(measured.report);
         // The files and directories counted too, not the bytes alone.
-        EXPECT_EQ(measured, aloneMeasures[i]);
+        EXPECT_EQ(measured.measure, alone[i]);
       }
       for (const auto& [node, count] : tree.fake->listings) ASSERT_EQ(count, 1);
       EXPECT_EQ(tree.fake->listings.size(), reachable.size());
@@ -190,7 +187,7 @@ TEST(FolderSizes, AFolderWhoseDiskDoesNotAnswerHoldsUpNoOther) {
     LargestItems largest;
     options.largest = &largest;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(sizes.measure("/r/a", options), 320u);
+    EXPECT_EQ(sizes.measure("/r/a", options).measure.bytes, 320u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(largest.files, (std::vector<LargestItem>{{"/r/a/big", 300}, {"/r/a/small", 20}}));
     {
@@ -198,7 +195,7 @@ TEST(FolderSizes, AFolderWhoseDiskDoesNotAnswerHoldsUpNoOther) {
       answered = true;
     }
     answer.notify_all();
-    EXPECT_EQ(sizes.measure("/r/b", options), 5u);
+    EXPECT_EQ(sizes.measure("/r/b", options).measure.bytes, 5u);
     EXPECT_EQ(largest.files, (std::vector<LargestItem>{{"/r/b/c", 5}}));
   }
   EXPECT_EQ(RunningWalkers(), 0u);
@@ -218,8 +215,9 @@ TEST(FolderSizes, ReportsAnUnreadableFolderOnce) {
     SCOPED_TRACE(order.front() + " then " + order.back());
     FolderSizes sizes(*fake);
     WalkReport report;
-    report.keepPaths = true;
-    for (const std::string& folder : order) sizes.measure(folder, {1, nullptr, nullptr, &report});
+    WalkOptions options{1};
+    options.keepPaths = true;
+    for (const std::string& folder : order) report.merge(sizes.measure(folder, options).report);
     EXPECT_EQ(report.unreadableDirectories, 1u);
     EXPECT_EQ(report.unreadablePaths, std::vector<std::string>{"C:\\Locked"});
   }
@@ -230,18 +228,16 @@ TEST(FolderSizes, ReportsAnUnreadableFolderOnce) {
 TEST(FolderSizes, AFolderMeasuredAfterAStopIsWhole) {
   RandomTree tree(7);
   ASSERT_GT(tree.readable.size(), 5u);
-  const std::uint64_t whole = GetFolderSize(*tree.fake, "/r", true);
+  const std::uint64_t whole = GetFolderSize(*tree.fake, "/r", true).measure.bytes;
   std::atomic<bool> stop{false};
   int opened = 0;
   tree.fake->onList = [&](const std::string&) {
     if (++opened == 3) stop = true;
   };
   FolderSizes sizes(*tree.fake);
-  WalkReport report;
-  sizes.measure("/r", {1, nullptr, &stop, &report});
-  EXPECT_TRUE(report.stopped);
+  EXPECT_TRUE(sizes.measure("/r", {1, nullptr, &stop}).report.stopped);
   tree.fake->onList = nullptr;
-  EXPECT_EQ(sizes.measure("/r", {1}), whole);
+  EXPECT_EQ(sizes.measure("/r", {1}).measure.bytes, whole);
 }
 
 }  // namespace

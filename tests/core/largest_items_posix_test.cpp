@@ -43,7 +43,7 @@ class LargestItemsOnDisk : public ::testing::Test {
     return items;
   }
 
-  std::unique_ptr<platform::Platform> platform = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> platform = platform::makeSystemPlatform();
   TempTree tree;
 };
 
@@ -87,9 +87,8 @@ TEST_F(LargestItemsOnDisk, DiskUsageRanksBySpaceTakenAndLinksOnceCountANameOnce)
 
   // Counting each file once in the command: a/one counts in the first folder, so neither of its
   // names counts again in the second, and a folder met again counts no file.
-  LinkRegister links;
   WalkOptions once;
-  once.links = &links;
+  once.links = std::make_shared<LinkRegister>();
   const LargestItems a = largestOf(tree.at("a"), once);
   EXPECT_EQ(a.files, under({{"a/b/big", 3000}, {"a/one", 1000}, {"a/b/c/small", 200}}));
   const LargestItems whole = largestOf(tree.path(), once);

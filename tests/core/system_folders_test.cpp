@@ -71,7 +71,7 @@ TEST(RemoveTrailingDelimiter, PosixKeepsTheRoot) {
 
 class SystemFoldersTest : public ::testing::Test {
  protected:
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Windows();
+  std::shared_ptr<FakePlatform> fake = FakePlatform::Windows();
   ComputerInfo info{*fake};
   SystemFolders& folders = info.Folders();
 };

@@ -38,7 +38,7 @@ class PosixLookupsTest : public ::testing::Test {
 
   testing::EnvGuard env;
   std::string home;
-  std::unique_ptr<platform::Platform> system = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> system = platform::makeSystemPlatform();
   ComputerInfo info{*system};
   SystemFolders& folders = info.Folders();
 };

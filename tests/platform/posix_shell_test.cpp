@@ -61,7 +61,7 @@ class PosixShellTest : public ::testing::Test {
 
   fs::path root;
   testing::EnvGuard env;
-  std::unique_ptr<Platform> platform = makeSystemPlatform();
+  std::shared_ptr<Platform> platform = makeSystemPlatform();
 };
 
 TEST_F(PosixShellTest, ExploreHandsTheFolderToTheOpenerAndReturnsAtOnce) {

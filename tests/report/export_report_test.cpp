@@ -60,7 +60,7 @@ class ExportReportTest : public ::testing::Test {
     total = kCommonFiles + kWindows + kPersonal + kFonts;
   }
 
-  std::unique_ptr<FakePlatform> platform = FakePlatform::Windows();
+  std::shared_ptr<FakePlatform> platform = FakePlatform::Windows();
   TempDir dir;
   std::string report = dir / "Tarnwick.csv";
   std::string backup = dir / "Tarnwick.bak";

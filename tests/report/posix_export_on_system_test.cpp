@@ -79,7 +79,7 @@ class ExportOnSystemTest : public ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<FakePlatform> platform = FakePlatform::Posix();
+  std::shared_ptr<FakePlatform> platform = FakePlatform::Posix();
   TempDir dir;
   std::vector<FolderRow> rows = CatalogueRows();
   std::string status;

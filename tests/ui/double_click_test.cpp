@@ -37,7 +37,7 @@ class DoubleClickTest : public ::testing::Test {
     return files;
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   std::vector<FolderRow> rows;
 };
 

@@ -26,7 +26,7 @@ constexpr int RowCsidl = 0;
 // that row is ticked.
 class Surveyed {
  public:
-  Surveyed(std::unique_ptr<platform::FakePlatform> system, const std::string& folder)
+  Surveyed(std::shared_ptr<platform::FakePlatform> system, const std::string& folder)
       : fake(std::move(system)) {
     fake->shellFolders[RowCsidl] = folder;
     list.CreateBasicList();
@@ -39,7 +39,7 @@ class Surveyed {
   }
   LargestItemsView view() { return ViewOfLargestItems(list, Row, fake->pathStyle()); }
 
-  std::unique_ptr<platform::FakePlatform> fake;
+  std::shared_ptr<platform::FakePlatform> fake;
   ComputerInfo computerInfo{*fake};
   FolderList list{*fake, computerInfo};
 };
@@ -56,7 +56,7 @@ platform::FakeNode DeskTree() {
   return root;
 }
 
-std::unique_ptr<platform::FakePlatform> PosixWith(platform::FakeNode tree, std::string root) {
+std::shared_ptr<platform::FakePlatform> PosixWith(platform::FakeNode tree, std::string root) {
   auto fake = platform::FakePlatform::Posix();
   fake->tree = std::move(tree);
   fake->treeRoot = std::move(root);
@@ -121,7 +121,7 @@ TEST(LargestItemsView, NamesAndTargetsBeneathARootFolder) {
   root.files["top.bin"] = 700;
   const struct {
     const char* name;
-    std::function<std::unique_ptr<platform::FakePlatform>()> system;
+    std::function<std::shared_ptr<platform::FakePlatform>()> system;
     std::string folder;
     std::string nested;          // the directory two levels down, as named
     std::string rootFileTarget;  // where "top.bin" opens

@@ -114,7 +114,7 @@ class SurveyRunnerTest : public ::testing::Test {
     ASSERT_TRUE(thread.runUntil([this] { return finished; }));
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = testing::SurveyPlatform();
+  std::shared_ptr<platform::FakePlatform> fake = testing::SurveyPlatform();
   ComputerInfo computerInfo{*fake};
   FolderList list{*fake, computerInfo};
   QueueThread thread;

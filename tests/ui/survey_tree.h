@@ -45,7 +45,7 @@ inline void LocateRowsInTree(platform::FakePlatform& fake) {
 }
 
 // A fake system with the tree in place and every row located in it.
-inline std::unique_ptr<platform::FakePlatform> SurveyPlatform(int subfolders = 0) {
+inline std::shared_ptr<platform::FakePlatform> SurveyPlatform(int subfolders = 0) {
   auto fake = platform::FakePlatform::Posix();
   fake->tree = SurveyTree(subfolders);
   fake->treeRoot = "/t";

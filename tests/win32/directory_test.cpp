@@ -66,7 +66,7 @@ void Walk(Platform& platform, const std::string& path, Tally& tally,
 
 class Win32Listing : public ::testing::Test {
  protected:
-  std::unique_ptr<Platform> platform = makeSystemPlatform();
+  std::shared_ptr<Platform> platform = makeSystemPlatform();
   ScratchFolder scratch;
 };
 
@@ -112,11 +112,12 @@ TEST_F(Win32Listing, EveryFileCountsWhateverItsNameAttributesOrDepth) {
   // The walk of the program gives the same sum, in one thread or several.
   for (unsigned threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
-    WalkReport report;
     WalkOptions options;
     options.threads = threads;
-    options.report = &report;
-    EXPECT_EQ(GetFolderSize(*platform, scratch.ansi() + "\\", true, options), expected);
+    const FolderMeasurement measured =
+        GetFolderSize(*platform, scratch.ansi() + "\\", true, options);
+    const WalkReport& report = measured.report;
+    EXPECT_EQ(measured.measure.bytes, expected);
     EXPECT_EQ(report.unreadableDirectories, 0u);
     EXPECT_EQ(report.loops, 0u);
   }
@@ -189,13 +190,13 @@ TEST_F(Win32Listing, ALinkToADirectoryIsCountedAndNotEntered) {
   // The link counts with the size its entry gives, which is small.
   EXPECT_GE(tally.bytes, 50u);
   EXPECT_LT(tally.bytes, 50u + 4096u);
-  EXPECT_EQ(GetFolderSize(*platform, root, true), tally.bytes);
+  EXPECT_EQ(GetFolderSize(*platform, root, true).measure.bytes, tally.bytes);
 
   // The folder a user names may itself be a link; one met inside a walk is not entered.
   const std::string link = root + "\\data\\up";
   EXPECT_EQ(platform->openDirectory(link, true).status, OpenStatus::Opened);
   EXPECT_EQ(platform->openDirectory(link, false).status, OpenStatus::Unreadable);
-  EXPECT_EQ(GetFolderSize(*platform, link, true), tally.bytes);
+  EXPECT_EQ(GetFolderSize(*platform, link, true).measure.bytes, tally.bytes);
 }
 
 TEST_F(Win32Listing, IdentityTellsDirectoriesApart) {
@@ -238,11 +239,8 @@ TEST_F(Win32Listing, ASurveyMeetsEachDirectoryOnceHoweverItsPathIsSpelled) {
     tarnwick::WalkProgress progress;
     for (const std::string& folder : folders) {
       SCOPED_TRACE(folder);
-      FolderMeasure surveyed, alone;
-      EXPECT_EQ(
-          sizes.measure(folder, {threads, &progress, nullptr, nullptr, &surveyed}),
-          GetFolderSize(*platform, folder, true, {threads, nullptr, nullptr, nullptr, &alone}));
-      EXPECT_EQ(surveyed, alone);
+      EXPECT_EQ(sizes.measure(folder, {threads, &progress}).measure,
+                GetFolderSize(*platform, folder, true, {threads}).measure);
     }
     EXPECT_EQ(progress.directories.load(), 6u);  // Profile and the five folders below it
   }
@@ -311,14 +309,12 @@ TEST_F(Win32Listing, GivesTheSpaceTakenAndTheFileOfEveryNameWithoutOpeningIt) {
 
   // The walk, every name counted, and each file once over the two folders.
   const auto measure = [&](const std::vector<std::string>& folders, bool linksOnce) {
-    LinkRegister links;
     FolderMeasure measured;
     WalkOptions options;
     options.threads = 2;
-    options.measure = &measured;
-    options.links = linksOnce ? &links : nullptr;
+    if (linksOnce) options.links = std::make_shared<LinkRegister>();
     for (const std::string& folder : folders)
-      GetFolderSize(*platform, scratch.ansi() + folder, true, options);
+      measured += GetFolderSize(*platform, scratch.ansi() + folder, true, options).measure;
     return measured;
   };
   const std::uint64_t data4 = 4 * dataAnswer.allocated;

@@ -45,7 +45,7 @@ TEST(FileErrorFromWin32, NamesWhatItKnowsAndKeepsTheNumberOfWhatItDoesNot) {
 
 class Win32Files : public ::testing::Test {
  protected:
-  std::unique_ptr<Platform> platform = makeSystemPlatform();
+  std::shared_ptr<Platform> platform = makeSystemPlatform();
   ScratchFolder scratch;
   std::string path = scratch.ansi() + "\\report.csv";
 };

@@ -28,7 +28,7 @@ std::string Utf16ToAscii(const std::vector<std::uint8_t>& data) {
 
 class Win32Lookups : public ::testing::Test {
  protected:
-  std::unique_ptr<Platform> platform = makeSystemPlatform();
+  std::shared_ptr<Platform> platform = makeSystemPlatform();
 };
 
 TEST_F(Win32Lookups, RegistryFoldersAreReadThroughTheWideFunctionsWithTheirTerminator) {

@@ -127,12 +127,10 @@ TEST(ReparseWalk, AJunctionIsCountedNotEnteredAndAnOfflineFileCountsItsListedLen
   if (!offlineKept && !junction)
     GTEST_SKIP() << "neither an offline file nor a junction could be made here";
 
-  FolderMeasure measured;
-  WalkReport report;
-  WalkOptions options;
-  options.measure = &measured;
-  options.report = &report;
-  const std::uint64_t bytes = GetFolderSize(*platform, scratch.ansi(), true, options);
+  const FolderMeasurement measurement = GetFolderSize(*platform, scratch.ansi(), true);
+  const FolderMeasure& measured = measurement.measure;
+  const WalkReport& report = measurement.report;
+  const std::uint64_t bytes = measured.bytes;
   EXPECT_EQ(report.loops, 0u);
   EXPECT_EQ(report.unreadableDirectories, 0u);
   if (offlineKept) {

@@ -27,7 +27,7 @@ class Win32Report : public ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<platform::Platform> platform = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> platform = platform::makeSystemPlatform();
   ComputerInfo computerInfo{*platform};
   FolderList list{*platform, computerInfo};
   testing::ScratchFolder scratch;

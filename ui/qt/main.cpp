@@ -33,7 +33,7 @@ std::unique_ptr<tarnwick::ui::MainWindow> StartUp(tarnwick::platform::Platform& 
 int main(int argc, char** argv) {
   tarnwick::platform::initialiseUserInterfaceThread();
   tarnwick::ui::Application app(argc, argv);
-  std::unique_ptr<tarnwick::platform::Platform> platform;
+  std::shared_ptr<tarnwick::platform::Platform> platform;
   std::unique_ptr<tarnwick::ui::MainWindow> mainWindow;
   try {
     platform = tarnwick::platform::makeSystemPlatform();

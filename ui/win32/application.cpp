@@ -49,7 +49,7 @@ int RunMessageLoop(HWND mainWindow, const std::function<bool(MSG&)>& beforeDispa
 
 int RunApplication(const StartupHooks& hooks) {
   platform::initialiseUserInterfaceThread();
-  std::unique_ptr<platform::Platform> platform;
+  std::shared_ptr<platform::Platform> platform;
   std::unique_ptr<MainWindow> mainWindow;
   try {
     platform = platform::makeSystemPlatform();

@@ -12,7 +12,7 @@ namespace {
 
 // What the hooks make; it lives as long as the hooks, beyond the main window.
 struct Extras {
-  std::unique_ptr<platform::Platform> platform;
+  std::shared_ptr<platform::Platform> platform;
   std::unique_ptr<BalloonHintController> balloonHint;
   std::unique_ptr<AboutBox> aboutBox;
 };

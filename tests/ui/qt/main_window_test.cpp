@@ -135,7 +135,7 @@ TEST_F(WindowTest, SelectAllThenGetDataFillsEveryRowInCatalogueOrder) {
   for (int row = 0; row < 29; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(filled[row], row);
-    const std::uint64_t size = GetFolderSize(*fake, RowFolder(row), true);
+    const std::uint64_t size = GetFolderSize(*fake, RowFolder(row), true).measure.bytes;
     EXPECT_THAT(rows()[row].SubItems,
                 ElementsAre(RowFolder(row), SizeToText(static_cast<std::int64_t>(size))));
     EXPECT_EQ(list()->model()->index(row, 1).data().toString().toStdString(), RowFolder(row));
@@ -143,7 +143,8 @@ TEST_F(WindowTest, SelectAllThenGetDataFillsEveryRowInCatalogueOrder) {
               SizeToText(static_cast<std::int64_t>(size)));
   }
   std::uint64_t total = 0;
-  for (std::size_t row = 0; row < 29; ++row) total += GetFolderSize(*fake, RowFolder(row), true);
+  for (std::size_t row = 0; row < 29; ++row)
+    total += GetFolderSize(*fake, RowFolder(row), true).measure.bytes;
   EXPECT_EQ(window().folderList().TotalSize(), total);
 }
 

@@ -55,7 +55,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(finished.wait(10000)) << name;
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -38,7 +38,7 @@ class FakeWindowTest : public ::testing::Test {
     return *ui_;
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   std::unique_ptr<WindowThread> ui_;
 };
 
