@@ -347,10 +347,11 @@ std::string FolderFailure(platform::FileErrorCode error) {
 
 // Makes the folders above `path` that are missing, outermost first.
 StoreStatus MakeFolders(platform::Platform& platform, const std::string& path) {
-  const char delimiter = platform.pathStyle().delimiter;
+  // Windows takes either slash between folders.
+  const std::string_view delimiters = platform.pathStyle().delimiter == '\\' ? "\\/" : "/";
   std::vector<std::string> missing;
-  for (std::size_t end = path.find_last_of(delimiter); end != std::string::npos && end != 0;
-       end = path.find_last_of(delimiter, end - 1)) {
+  for (std::size_t end = path.find_last_of(delimiters); end != std::string::npos && end != 0;
+       end = path.find_last_of(delimiters, end - 1)) {
     const std::string folder = path.substr(0, end);
     // "C:" is a drive, not a folder to make.
     if (folder.size() == 2 && folder[1] == ':') break;
