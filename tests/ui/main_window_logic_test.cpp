@@ -281,9 +281,9 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
     std::size_t row;
     bool enabled;
   };
-  for (const Case& c : {Case{"surveyed", 7, true}, Case{"ticked after the survey", 8, false},
-                        Case{"surveyed, then unticked", 9, false},
-                        Case{"never ticked", 10, false}}) {
+  for (const Case& c :
+       {Case{"surveyed", 7, true}, Case{"ticked after the survey", 8, false},
+        Case{"surveyed, then unticked", 9, false}, Case{"never ticked", 10, false}}) {
     SCOPED_TRACE(c.name);
     EXPECT_THAT(menuOf(c.row), ElementsAre(MenuEntry{LargestItemsCommand, c.enabled}));
     logic.contextCommand(0, c.row);

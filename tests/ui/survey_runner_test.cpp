@@ -20,8 +20,8 @@ namespace tarnwick::ui {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::FakeTimer;
+using ::testing::IsEmpty;
 using testing::QueueThread;
 using testing::RowFolder;
 

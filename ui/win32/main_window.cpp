@@ -61,7 +61,7 @@ class LargestItemsRowWindow : public RowWindow {
           OpenLargestEntry(entry, logic.platform(), logic.launcher());
         }) {}
   bool isOpen() const override { return window_.alive(); }
-  void bringToFront() override { window_.showView(view()); }
+  void bringToFront() override { window_.activate(); }
   void refresh() override { window_.refill(view()); }
   void close() override { window_.close(); }
   void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
@@ -428,13 +428,13 @@ void MainWindow::showProgress(const std::string& text) {
   }
   RECT bar{};
   GetClientRect(stat1_, &bar);
-  HDC dc = GetDC(progress1_);
   SIZE extent{};
   {
-    GdiSelection selected(dc, reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const WindowContext context(progress1_);
+    GdiSelection selected(context.dc(),
+                          reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(context.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
   }
-  ReleaseDC(progress1_, dc);
   const int gap = scale_(ProgressGap);
   const int width = std::min<int>(extent.cx + gap, bar.right / 2);
   SetWindowPos(progress1_, nullptr, bar.right - width - gap / 2, 0, width, bar.bottom,
