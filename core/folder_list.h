@@ -38,6 +38,9 @@ struct SurveyOptions {
   // How many of its largest directories and of its largest files each measured row keeps (see
   // `FolderList::largestItems`); 0 keeps none.
   std::size_t largest = 0;
+  // How many of its largest directories each measured row keeps besides (see
+  // `FolderList::largeDirectories`), for the history store; 0 keeps none.
+  std::size_t largeDirectories = 0;
   SurveyObserver observer;
 };
 
@@ -77,6 +80,9 @@ class FolderList {
   const FolderMeasure& measureOf(std::size_t row) const;
   // What the last run could not count in the rows it measured, and whether a stop ended it.
   const WalkReport& walkReport() const { return walkReport_; }
+  // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
+  // with their full paths, as the last run that reached the row found them.
+  const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -87,6 +93,8 @@ class FolderList {
   std::vector<LargestItems> largest_;    // by row, as long as `rows_` once a run has begun
   std::vector<FolderMeasure> measures_;  // by row, as `largest_`
   WalkReport walkReport_;
+  std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -121,7 +121,9 @@ FolderMeasurement FolderSizes::measureWhole(const std::string& path, const WalkO
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
   if (!walk.root()) return result;
-  const DirectoryGraph::Ranking ranking{options.largestCount, options.largestAllocated};
+  const DirectoryGraph::Ranking ranking{
+      options.largestDirectoryCount != 0 ? options.largestDirectoryCount : options.largestCount,
+      options.largestAllocated};
   std::vector<LargestItem> directories;
   const char delimiter = platform_->pathStyle().delimiter;
   result.measure = graph_->sum(*walk.root(), options.stop, largest ? &ranking : nullptr,
@@ -133,7 +135,9 @@ FolderMeasurement FolderSizes::measureWhole(const std::string& path, const WalkO
   for (LargestItem& item : directories)
     largest->directories.push_back({above + item.path, item.bytes});
   LargestList* files = walk.root()->largestFiles;
-  if (files && files->complete()) {
+  if (options.largestCount == 0) {
+    // Only directories were asked for.
+  } else if (files && files->complete()) {
     for (LargestItem& item : files->items())
       largest->files.push_back({above + item.path, item.bytes});
   } else {

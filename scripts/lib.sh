@@ -4,9 +4,10 @@ set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TARNWICK_BUILD_DIR:-$TOP/build}
 
-# Debian packages the build and the tests need (fuse3 and python3-fusepy: the file system of a
-# test whose disk stops answering).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev dpkg-dev fuse3 python3-fusepy)
+# Debian packages the build and the tests need (libsqlite3-dev: the history store; fuse3 and
+# python3-fusepy: the file system of a test whose disk stops answering; libpq-dev: the history
+# store's PostgreSQL engine, and postgresql: the throw-away server its tests start).
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
 # Debian packages of the Windows cross build and of its tests under Wine (locales: the Japanese
 # locale those tests make for a double-byte code page; xvfb, xauth and Wine's own fonts, Tahoma
 # among them: the display the window tests draw on).

@@ -92,6 +92,11 @@ FileError FakePlatform::renameFile(const std::string& from, const std::string& t
   return fallback->renameFile(from, to);
 }
 
+FileError FakePlatform::createDirectory(const std::string& path) {
+  if (const FileError error = fault("mkdir", path)) return error;
+  return fallback->createDirectory(path);
+}
+
 FileOpenResult FakePlatform::createNewFile(const std::string& path) {
   if (const FileError error = fault("create", path)) return {nullptr, error};
   FileOpenResult opened = fallback->createNewFile(path);

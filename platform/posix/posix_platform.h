@@ -28,6 +28,7 @@ class PosixPlatform : public Platform {
   FileError deleteFile(const std::string& path) override;
   FileError renameFile(const std::string& from, const std::string& to) override;
   FileOpenResult createNewFile(const std::string& path) override;
+  FileError createDirectory(const std::string& path) override;
   FileError flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;

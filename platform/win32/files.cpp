@@ -116,6 +116,11 @@ FileOpenResult Win32Platform::createNewFile(const std::string& path) {
   return {std::make_unique<Win32File>(handle), {}};
 }
 
+FileError Win32Platform::createDirectory(const std::string& path) {
+  if (CreateDirectoryA(path.c_str(), nullptr)) return {};
+  return FileErrorFromWin32(GetLastError());
+}
+
 // Every rename writes through, so the folder has nothing left to flush.
 FileError Win32Platform::flushFolder(const std::string&) { return {}; }
 
