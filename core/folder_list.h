@@ -93,7 +93,6 @@ class FolderList {
   std::vector<LargestItems> largest_;    // by row, as long as `rows_` once a run has begun
   std::vector<FolderMeasure> measures_;  // by row, as `largest_`
   WalkReport walkReport_;
-  std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
   std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
