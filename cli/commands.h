@@ -24,6 +24,7 @@ struct Context {
   bool showProgress = false;                // standard error is a terminal
   const std::atomic<bool>* stop = nullptr;  // set by Ctrl-C
   std::string_view program = "tarnwick-cli";
+  bool terminalEscapes = true;  // the terminal on standard error acts on escape sequences
 };
 
 // Every command with its options, in the order the overview lists them.

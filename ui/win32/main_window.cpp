@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_platform.h"
 #include "report/report.h"
 #include "ui/double_click.h"
 #include "ui/largest_items_view.h"
@@ -423,11 +424,13 @@ void MainWindow::readRegionalSettings() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-  SendMessageA(stat1_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SendMessageW(stat1_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void MainWindow::setProgressText(const std::string& text) {
-  SetWindowTextA(progress1_, text.c_str());
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SetWindowTextW(progress1_, wide.c_str());
   if (text.empty()) {
     ShowWindow(progress1_, SW_HIDE);
     return;
@@ -438,7 +441,7 @@ void MainWindow::setProgressText(const std::string& text) {
   SIZE extent{};
   {
     GdiSelection selected(dc, reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
   }
   ReleaseDC(progress1_, dc);
   const int gap = scale_(ProgressGap);

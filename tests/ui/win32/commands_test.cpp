@@ -156,7 +156,8 @@ TEST_F(FakeWindowTest, AFailureInAHandlerShowsOneBoxAndTheWindowGoesOn) {
   EXPECT_EQ(boxes[0].caption, "Get special folders location and size");
   EXPECT_EQ(boxes[0].text, "File access denied.");
   EXPECT_EQ(GetWindow(boxes[0].window, GW_OWNER), ui().hwnd());
-  EXPECT_EQ(ui().status().rfind("Data Exported to: ", 0), 0u) << ui().status();
+  // The status line does not claim the export that failed.
+  EXPECT_EQ(ui().status().rfind("Export failed: ", 0), 0u) << ui().status();
   PressOk(boxes[0]);
   ASSERT_TRUE(WaitUntil([&] { return OpenMessageBoxes(ui().threadId()).empty(); }));
 
