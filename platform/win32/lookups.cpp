@@ -92,12 +92,14 @@ struct ItemListDeleter {
 };
 using ItemList = std::unique_ptr<ITEMIDLIST, ItemListDeleter>;
 
-// The file-system path of an item identifier list, as SHGetPathFromIDListW writes it into its
-// buffer of MAX_PATH characters.
+// The file-system path of an item identifier list. A folder may lie past MAX_PATH: the buffer
+// has room for the longest path the system takes.
 std::optional<std::string> PathOfItemList(const ItemList& list) {
-  wchar_t buffer[MAX_PATH] = {};
-  if (!SHGetPathFromIDListW(list.get(), buffer)) return std::nullopt;
-  return BufferText(buffer);
+  std::wstring buffer(32768, L'\0');
+  if (!SHGetPathFromIDListEx(list.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                             GPFIDL_DEFAULT))
+    return std::nullopt;
+  return BufferText(buffer.c_str());
 }
 
 }  // namespace

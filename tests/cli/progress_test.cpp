@@ -35,12 +35,12 @@ TEST(ProgressLine, ClearsWhatALongerLineLeftWithOrWithoutEscapes) {
   const std::string shortLine = "C:\\short: 0 entries";
   const std::size_t gap = longLine.size() - shortLine.size();
   // The shorter line blanks out the rest of the longer one and steps back over the blanks.
-  EXPECT_NE(plain.find("\r" + shortLine + std::string(gap, ' ') + std::string(gap, '\b')),
-            std::string::npos)
-      << plain;
-  EXPECT_TRUE(plain.ends_with("\r" + std::string(shortLine.size(), ' ') +
-                              std::string(shortLine.size(), '\b')))
-      << plain;
+  std::string shorter = "\r";
+  shorter.append(shortLine).append(gap, ' ').append(gap, '\b');
+  EXPECT_NE(plain.find(shorter), std::string::npos) << plain;
+  std::string cleared = "\r";
+  cleared.append(shortLine.size(), ' ').append(shortLine.size(), '\b');
+  EXPECT_TRUE(plain.ends_with(cleared)) << plain;
 }
 
 }  // namespace

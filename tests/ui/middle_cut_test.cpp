@@ -22,9 +22,9 @@ TEST(MiddleCut, KeepsTheStartAndTheEndOfWhatIsTooWide) {
   };
   const Case cases[] = {
       {"fits", "a\\b\\c.txt", 9, "a\\b\\c.txt"},
-      {"one too many", "abcdefghij", 9, "abcd\u2026fghij"},
-      {"nested folders told apart by their ends", "one\\two\\three\\four\\five\\file-1.txt", 17,
-       "one\\two\u2026file-1.txt"},
+      {"one too many", "abcdefghij", 9, "abcd\u2026ghij"},
+      {"nested folders told apart by their ends", "one\\two\\three\\four\\five\\file-1.txt", 20,
+       "one\\two\\t\u2026file-1.txt"},
       {"Japanese, cut between characters", "\u65e5\u672c\u8a9e\u30d5\u30a9\u30eb\u30c0", 4,
        "\u65e5\u2026\u30eb\u30c0"},
       {"only the mark fits", "abcdef", 1, "\u2026"},
@@ -34,7 +34,9 @@ TEST(MiddleCut, KeepsTheStartAndTheEndOfWhatIsTooWide) {
     SCOPED_TRACE(c.what);
     const std::string shown = CutInTheMiddle(c.text, c.width, Characters);
     EXPECT_EQ(shown, c.shown);
-    if (c.width > 0) EXPECT_LE(Characters(shown), c.width);
+    if (c.width > 0) {
+      EXPECT_LE(Characters(shown), c.width);
+    }
   }
 }
 
