@@ -236,8 +236,9 @@ class Platform {
   // nothing when any step fails.
   virtual std::optional<std::string> shellParsePath(const std::string& path) = 0;
 
-  // The file-system path of the shell folder with this CSIDL number, as a raw buffer text;
-  // nothing when the shell does not know it or it has no file-system path.
+  // The file-system path of the shell folder with this CSIDL number, as a buffer text (Windows
+  // gives it up to its NUL); nothing when the shell does not know it or it has no file-system
+  // path.
   virtual std::optional<std::string> shellFolderPath(int csidl) = 0;
 
   // The computer's name as the system writes it into its buffer; nothing on failure.

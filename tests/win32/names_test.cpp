@@ -51,9 +51,9 @@ class ShellFolderGuard {
 };
 
 // A path as a JSON string holds it, without the quotes.
-std::string JsonPath(const std::wstring& path) {
+std::string JsonPath(const std::string& path) {
   std::string json;
-  for (const char c : Utf8(path)) {
+  for (const char c : path) {
     if (c == '\\') json += '\\';
     json += c;
   }
@@ -73,7 +73,7 @@ TEST(Win32Names, AShellFolderWithAJapaneseNameIsFoundAndMeasured) {
 
   ProcessOutput run = RunCli("survey Personal --json");
   EXPECT_EQ(run.exitCode, 0u) << run.output;
-  EXPECT_TRUE(Contains(run.output, "\"location\": \"" + JsonPath(folder) + "\"")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "\"location\": \"" + JsonPath(Utf8(folder)) + "\"")) << run.output;
   EXPECT_TRUE(Contains(run.output, "\"bytes\": 1234")) << run.output;
   EXPECT_FALSE(Contains(run.output, "?")) << run.output;
 
@@ -114,7 +114,8 @@ TEST(Win32Names, TopNamesFilesAsTheyAre) {
         << run.output;
     for (const std::string& name : names) {
       SCOPED_TRACE(name);
-      EXPECT_TRUE(Contains(run.output, name)) << run.output;
+      EXPECT_TRUE(Contains(run.output, std::string(format) == "--json" ? JsonPath(name) : name))
+          << run.output;
     }
     EXPECT_FALSE(Contains(run.output, "\x01")) << run.output;
   }
