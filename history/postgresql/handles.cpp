@@ -1,4 +1,4 @@
-#include "history/postgresql_handles.h"
+#include "history/postgresql/handles.h"
 
 #include <charconv>
 

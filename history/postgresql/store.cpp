@@ -1,4 +1,4 @@
-#include "history/postgresql_store.h"
+#include "history/postgresql/store.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "history/postgresql_handles.h"
+#include "history/postgresql/handles.h"
 #include "history/schema.h"
 #include "history/thinning.h"
 
@@ -43,7 +43,7 @@ constexpr const char* kPointColumns =
     "f.unreadable, f.directories_kept";
 
 const std::pair<const char*, std::string> kStatements[] = {
-    {"computers", "SELECT DISTINCT computer FROM survey ORDER BY computer COLLATE \"C\""},
+    {"computers", "SELECT computer FROM survey GROUP BY computer ORDER BY computer COLLATE \"C\""},
     {"captions",
      "SELECT DISTINCT f.caption FROM survey s JOIN folder f ON f.survey_id = s.id "
      "WHERE s.computer = $1 AND s.measure = $2"},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,8 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +82,18 @@ class PostgresCluster {
   // Why the cluster is not running, for GTEST_SKIP.
   const std::string& whyNot() const { return why_; }
 
+  // A new empty database of the cluster, for one test; its name.
+  std::string newDatabase() {
+    const std::string name = "test_" + std::to_string(++databases_);
+    PGconn* connection = PQconnectdb(uri().c_str());
+    PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
+    const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(connection);
+    if (!made) throw std::runtime_error("the test database " + name + " could not be made");
+    return name;
+  }
+
   // A libpq connection URI to `database` of the cluster, over its socket.
   std::string uri(const std::string& database = "postgres") const {
     return "postgresql:///" + database + "?host=" + folder_ + "&user=tarnwick";
@@ -145,6 +157,7 @@ class PostgresCluster {
   uid_t uid_ = ::geteuid();
   gid_t gid_ = ::getegid();
   bool started_ = false;
+  int databases_ = 0;
 };
 
 }  // namespace tarnwick::testing
