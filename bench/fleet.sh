@@ -8,7 +8,8 @@
 # SQLite: a new store file in FOLDER. PostgreSQL: a throw-away cluster in FOLDER (initdb and
 # pg_ctl of Debian's postgresql package, on a Unix socket only, as "nobody" when run as root), or
 # the server of PGURI=postgresql://... when given (its database must hold no Tarnwick store yet).
-# Prints per engine the wall and CPU time of each step and the import's lines per second.
+# Prints per engine the wall and CPU time of each step (the server's too) and the import's lines
+# per second; on a machine shared with other work the wall times say more about the others.
 source "$(dirname "$0")/../scripts/lib.sh"
 
 ROOT=${1:-/tmp/tarnwick-fleet}
@@ -39,17 +40,43 @@ timed() {
   echo "$wall $(echo "$user + $system" | bc)"
 }
 
-measure() {
-  local engine=$1
-  read -r wall cpu < <(timed "$CLI" fleet import "$LINES")
-  printf '%-11s import %d lines: %6.1f s wall, %6.1f s CPU: %6.0f lines/s (%6.0f per CPU second)\n' \
-    "$engine" "$TOTAL" "$wall" "$cpu" "$(echo "$TOTAL / $wall" | bc -l)" "$(echo "$TOTAL / $cpu" | bc -l)"
-  read -r wall cpu < <(timed "$CLI" fleet import "$LINES")
-  printf '%-11s again (all known):   %6.1f s wall, %6.1f s CPU\n' "$engine" "$wall" "$cpu"
-  for since in 30d 7d; do
-    read -r wall cpu < <(timed "$CLI" fleet --since "$since")
-    printf '%-11s fleet --since %-4s    %6.2f s wall, %6.2f s CPU\n' "$engine" "$since" "$wall" "$cpu"
+# The CPU seconds the throw-away server's processes have used, those ended included; 0 without it.
+server_cpu() {
+  local pid total=0
+  [ -n "${CLUSTER:-}" ] && [ -f "$CLUSTER/data/postmaster.pid" ] || { echo 0; return; }
+  local postmaster
+  postmaster=$(head -1 "$CLUSTER/data/postmaster.pid")
+  for pid in "$postmaster" $(pgrep -P "$postmaster"); do
+    total=$(awk -v t="$total" '{print t + ($14 + $15 + $16 + $17) / 100}' "/proc/$pid/stat" 2>/dev/null ||
+      echo "$total")
   done
+  echo "$total"
+}
+
+# A step: its wall time, the command's CPU time and the server's (its backend ends with the
+# command, so the server is read a moment later).
+step() {
+  local label=$1
+  shift
+  local before after wall cpu
+  before=$(server_cpu)
+  read -r wall cpu < <(timed "$@")
+  sleep 1
+  after=$(server_cpu)
+  printf '%-11s %-30s %6.2f s wall, %6.2f s CPU, server %6.2f s CPU\n' "$ENGINE" "$label" "$wall" \
+    "$cpu" "$(echo "$after - $before" | bc -l)"
+  LAST_WALL=$wall
+  LAST_CPU=$(echo "$cpu + $after - $before" | bc -l)
+}
+
+measure() {
+  ENGINE=$1
+  step "import $TOTAL lines" "$CLI" fleet import "$LINES"
+  printf '%-11s %-30s %6.0f lines/s, %6.0f per CPU second (command and server)\n' "$ENGINE" "" \
+    "$(echo "$TOTAL / $LAST_WALL" | bc -l)" "$(echo "$TOTAL / $LAST_CPU" | bc -l)"
+  step "import again (all known)" "$CLI" fleet import "$LINES"
+  step "fleet (30 days)" "$CLI" fleet
+  step "fleet --since 7d" "$CLI" fleet --since 7d
 }
 
 export TARNWICK_HISTORY="$ROOT/fleet.sqlite3"
@@ -68,6 +95,7 @@ if [ -z "$BIN" ]; then
   exit 0
 fi
 CLUSTER=$(mktemp -d "$ROOT/cluster-XXXXXX")
+chmod 755 "$ROOT"
 AS=()
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$CLUSTER"

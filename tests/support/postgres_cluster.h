@@ -7,11 +7,13 @@
 #include <libpq-fe.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -63,12 +65,14 @@ class PostgresCluster {
       return;
     }
     started_ = true;
+    StartReaper();
   }
 
   PostgresCluster(const PostgresCluster&) = delete;
   PostgresCluster& operator=(const PostgresCluster&) = delete;
 
   ~PostgresCluster() {
+    StopReaper();
     if (started_)
       RunAsServerUser(
           {binaries_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
@@ -119,6 +123,45 @@ class PostgresCluster {
 
   std::string log() const { return folder_ + "/commands.log"; }
 
+  // A test killed half-way (a crash, a pipe closed by `head`) runs no destructor; a small process
+  // of its own then stops the server and removes its folder when the test's end of a pipe closes.
+  void StartReaper() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    const std::string stop = "read line; \"" + binaries_ + "/pg_ctl\" -D \"" + folder_ +
+                             "/data\" -m immediate -w stop >/dev/null 2>&1; rm -rf \"" + folder_ +
+                             "\"";
+    reaper_ = ::fork();
+    if (reaper_ == 0) {
+      ::dup2(ends[0], 0);
+      // Out of the test's process group, so that Ctrl-C on the tests reaches it only through the
+      // pipe; as the server's user, since pg_ctl refuses root.
+      ::setsid();
+      if (::geteuid() != uid_ &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0))
+        ::_exit(126);
+      ::execl("/bin/sh", "sh", "-c", stop.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ends[0]);
+    if (reaper_ < 0) {
+      ::close(ends[1]);
+      return;
+    }
+    reaperPipe_ = ends[1];
+  }
+
+  // Tells the reaper it has nothing to do: the server is stopped first, the folder removed after.
+  void StopReaper() {
+    if (reaper_ <= 0) return;
+    ::kill(reaper_, SIGKILL);
+    ::close(reaperPipe_);
+    int status = 0;
+    while (::waitpid(reaper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaper_ = -1;
+  }
+
   // Runs a program as the server's user with its output appended to the log; true when it ends
   // with status 0.
   bool RunAsServerUser(const std::vector<std::string>& command) const {
@@ -158,6 +201,8 @@ class PostgresCluster {
   gid_t gid_ = ::getegid();
   bool started_ = false;
   int databases_ = 0;
+  pid_t reaper_ = -1;
+  int reaperPipe_ = -1;
 };
 
 }  // namespace tarnwick::testing
