@@ -86,15 +86,22 @@ const std::pair<const char*, std::string> kStatements[] = {
      "SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[], "
      "$6::bigint[])"},
     // Each computer's latest survey, and the one its change is counted from: the latest at or
-    // before the period's start, else the first after it; one pass over the survey index each.
+    // before the period's start, else the first after it. The computers are stepped through on
+    // the survey index and each asked for by it, a few index reads a computer, where sorting the
+    // whole history (a month of daily surveys of 10,000 computers) took seconds.
     {"fleet surveys",
-     "WITH latest AS (SELECT DISTINCT ON (computer) computer, id, time_utc FROM survey "
-     " WHERE measure = $1 ORDER BY computer, time_utc DESC, id DESC),"
-     " base AS (SELECT DISTINCT ON (computer) computer, id, time_utc FROM survey "
-     " WHERE measure = $1 ORDER BY computer, time_utc <= $2 DESC, "
-     " CASE WHEN time_utc <= $2 THEN -time_utc ELSE time_utc END, id DESC)"
-     " SELECT l.computer, l.id, l.time_utc, b.id, b.time_utc FROM latest l "
-     " JOIN base b ON b.computer = l.computer ORDER BY l.computer COLLATE \"C\""},
+     "WITH RECURSIVE computers (name) AS (SELECT min(computer) FROM survey"
+     " UNION ALL SELECT (SELECT min(computer) FROM survey WHERE computer > name)"
+     " FROM computers WHERE name IS NOT NULL)"
+     " SELECT name, l.id, l.time_utc, b.id, b.time_utc FROM computers"
+     " CROSS JOIN LATERAL (SELECT id, time_utc FROM survey WHERE computer = name AND"
+     " measure = $1 ORDER BY time_utc DESC, id DESC LIMIT 1) AS l"
+     " CROSS JOIN LATERAL (SELECT id, time_utc FROM ("
+     "(SELECT id, time_utc, 0 AS side FROM survey WHERE computer = name AND measure = $1 AND"
+     " time_utc <= $2 ORDER BY time_utc DESC, id DESC LIMIT 1) UNION ALL"
+     " (SELECT id, time_utc, 1 FROM survey WHERE computer = name AND measure = $1 AND"
+     " time_utc > $2 ORDER BY time_utc, id LIMIT 1)) AS candidates ORDER BY side LIMIT 1) AS b"
+     " WHERE name IS NOT NULL ORDER BY name COLLATE \"C\""},
     // Their folders by the folder table's key: two surveys a computer, however long the history.
     {"fleet folders",
      "SELECT survey_id, caption, bytes FROM folder WHERE survey_id = ANY ($1::bigint[])"},
