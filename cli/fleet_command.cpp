@@ -192,17 +192,17 @@ int RunFleet(Context& context, const Arguments& arguments) {
   history::OpenedStore opened = history::OpenSurveyStore(context.platform, history::StoreUse::Read);
   if (opened.off) {
     context.err << context.program << " fleet: TARNWICK_HISTORY is off; there is no store\n";
-    return ExitUsage;
+    return ExitStoreFailed;
   }
   if (!opened.status.ok()) {
     context.err << context.program << " fleet: " << opened.status.error << "\n";
-    return ExitUsage;
+    return ExitStoreFailed;
   }
   std::vector<history::FleetComputer> computers;
   if (opened.store) {
     if (history::StoreStatus read = opened.store->fleet(measure, *since, computers); !read.ok()) {
       context.err << context.program << " fleet: " << read.error << "\n";
-      return ExitUsage;
+      return ExitStoreFailed;
     }
   }
   const FleetTable table = MakeFleetTable(computers, *since, folder);

@@ -109,11 +109,11 @@ int RunFleetImport(Context& context, const Arguments& arguments) {
   if (opened.off) {
     context.err << context.program
                 << " fleet import: TARNWICK_HISTORY is off; there is no store to load into\n";
-    return ExitUsage;
+    return ExitStoreFailed;
   }
   if (!opened.store) {
     context.err << context.program << " fleet import: " << opened.status.error << "\n";
-    return ExitUsage;
+    return ExitStoreFailed;
   }
 
   Importer importer(context, *opened.store);
@@ -153,7 +153,7 @@ int RunFleetImport(Context& context, const Arguments& arguments) {
     context.err << context.program << " fleet import: " << importer.failure()
                 << "; the surveys of the batch in hand were not loaded\n";
     context.out << importer.loaded() << " surveys loaded before the failure\n";
-    return ExitUsage;
+    return ExitStoreFailed;
   }
   context.out << importer.loaded() << " surveys loaded, " << importer.known()
               << " already in the store, " << importer.skipped() << " skipped, from " << files

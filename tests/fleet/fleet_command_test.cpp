@@ -234,6 +234,48 @@ TEST_P(FleetCommandTest, AReportInAnotherDateFormatNeedsItsPattern) {
             "2026-12-13T08:05:09Z");
 }
 
+// What a computer records itself, and asks back with "history", goes through the same interface
+// whichever engine keeps it.
+TEST_P(FleetCommandTest, SurveysAreRecordedAndToldBackByHistory) {
+  const std::string temp = dir + "/temp";
+  std::filesystem::create_directories(temp + "/cache");
+  write("temp/cache/a", std::string(4000, 'a'));
+  write("temp/b", std::string(100, 'b'));
+  fake->environment["TMP"] = temp;
+  fake->computer = "DESK-7";
+  const auto surveyAt = [&](std::int64_t time) {
+    out.str("");
+    err.str("");
+    Context context{*fake, out, err};
+    context.recordsHistory = true;
+    static std::int64_t moment;
+    moment = time;
+    context.now = [] {
+      return std::chrono::system_clock::time_point{std::chrono::seconds{moment}};
+    };
+    return cli::Run(context, {"survey", "Temp"});
+  };
+  ASSERT_EQ(surveyAt(kNow - 2 * kDay), ExitSuccess) << err.str();
+  write("temp/cache/c", std::string(6000, 'c'));
+  ASSERT_EQ(surveyAt(kNow - kDay), ExitSuccess) << err.str();
+  EXPECT_EQ(err.str(), "");
+
+  ASSERT_EQ(run({"history", "Temp", "--json"}), ExitSuccess) << err.str();
+  const std::optional<JsonValue> history = ParseJson(out.str());
+  ASSERT_TRUE(history) << out.str();
+  const JsonValue& folder = history->member("folders")->items.at(0);
+  ASSERT_EQ(folder.member("surveys")->items.size(), 2u);
+  EXPECT_EQ(folder.member("surveys")->items[0].member("bytes")->count(), 4100u);
+  EXPECT_EQ(folder.member("surveys")->items[1].member("bytes")->count(), 10100u);
+  EXPECT_EQ(folder.member("change")->member("bytes")->text, "6000");
+
+  ASSERT_EQ(run({"history", "Temp", "--grew"}), ExitSuccess) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("cache"));
+
+  // And the fleet's table counts this computer's own recordings too.
+  EXPECT_EQ(Names(table().member("computers")), std::vector<std::string>{"DESK-7"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FleetCommandTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
