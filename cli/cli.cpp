@@ -38,6 +38,7 @@ int Main(int argc, char** argv) {
   Context context{*platform, std::cout, std::cerr, platform->standardErrorIsTerminal(),
                   &stopRequested};
   context.terminalEscapes = context.showProgress && platform->enableTerminalEscapes();
+  context.recordsHistory = true;
   const int status = Run(context, platform::commandLineArguments(argc, argv));
   std::cout.flush();
   std::cerr.flush();
