@@ -132,7 +132,7 @@ int RunFleetImport(Context& context, const Arguments& arguments) {
     }
     for (const std::string& path : paths) {
       const platform::FileReadResult read = context.platform.readFile(path, kFileLimit);
-      if (read.error != 0 || read.tooLong) {
+      if (read.error || read.tooLong) {
         importer.skip(path, 0,
                       read.tooLong ? "longer than 1 GiB; split it"
                                    : "cannot be read: " + WithFullStop(IoErrorMessage(read.error)));

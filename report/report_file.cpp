@@ -85,7 +85,7 @@ void KeepUndeletableBackup(platform::Platform& platform, const std::string& back
   } catch (const IoFailure&) {
     return;
   }
-  if (platform.renameFile(olderBackup, backupPath) == 0)
+  if (!platform.renameFile(olderBackup, backupPath))
     platform.deleteFile(previous);  // the previous report, written by Tarnwick
   else
     platform.renameFile(previous, backupPath);
@@ -133,7 +133,7 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
     throw IoFailure(error, reportPath);
   }
   // The older backup goes only once the new report is in place.
-  if (backupExists && platform.deleteFile(olderBackup) != 0)
+  if (backupExists && platform.deleteFile(olderBackup))
     KeepUndeletableBackup(platform, backupPath, olderBackup);
   // The renames are done; their reaching the disk is the file system's to finish, and an export
   // whose files are in place is not told as failed.
