@@ -104,6 +104,29 @@ const std::vector<Command>& CommandTable() {
          {"--disk-usage", "", "the surveys that counted the space allocated on disk"},
          {"--count-links-once", "", "the surveys that counted a file of several hard links once"}}},
        RunHistory},
+      {{"fleet",
+        "[import FILE|DIR...]",
+        "Show the fleet's computers side by side; \"import\" loads their surveys.",
+        "\"fleet import\" loads into the history store (TARNWICK_HISTORY: a file, or a\n"
+        "postgresql:// connection URI) the surveys gathered from many computers: files of lines\n"
+        "printed by \"survey --line\" (other lines of a log among them), \"survey --json\"\n"
+        "documents and CSV reports, and every file inside a folder given. A survey loaded again\n"
+        "counts once. What cannot be read is told with its file and line and left out; the exit\n"
+        "status is then 1.\n"
+        "\"fleet\" prints one row per computer: each folder's size at its latest survey and its\n"
+        "change over the period, and when it was last heard from; then per folder the median,\n"
+        "90th percentile and largest across the computers and who grew most, the computers that\n"
+        "grew most, and those not heard from in the period.",
+        {{"--since", "SPAN", "the period: 7d, 4w, 3m, 1y or a date (default: 30d)"},
+         {"--folder", "CAPTION", "show that folder alone"},
+         {"--json", "", "print one JSON document instead of the table (schema in the README)"},
+         {"--csv", "", "print the computers' rows as CSV with exact byte counts"},
+         {"--disk-usage", "", "the surveys that counted the space allocated (--disk-usage)"},
+         {"--count-links-once", "", "the surveys that counted hard links once"},
+         {"--date-format", "PATTERN",
+          "import: the reports' short date pattern (such as dd.MM.yyyy), when it is not this "
+          "system's"}}},
+       RunFleet},
   };
   return table;
 }

@@ -17,7 +17,8 @@ inline constexpr int ExitNotADirectory = 1;
 inline constexpr int ExitReportFailed = 1;  // the report was not written whole
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitStoreFailed = 2;  // history: the store could not be read
-inline constexpr int ExitStopped = 130;    // as a shell reports a command ended by Ctrl-C
+inline constexpr int ExitSkipped = 1;  // fleet import: something could not be read and was left out
+inline constexpr int ExitStopped = 130;  // as a shell reports a command ended by Ctrl-C
 
 struct Context {
   platform::Platform& platform;
@@ -44,6 +45,10 @@ int RunSize(Context& context, const Arguments& arguments);
 int RunExport(Context& context, const Arguments& arguments);
 // The recorded surveys of folders, or what grew inside one.
 int RunHistory(Context& context, const Arguments& arguments);
+
+// The fleet's table from the store; with the operand "import", the loading of surveys into it.
+int RunFleet(Context& context, const Arguments& arguments);
+int RunFleetImport(Context& context, const Arguments& arguments);
 
 // Parses `args` (without the program name), prints help or usage errors, runs the command.
 int Run(Context& context, const std::vector<std::string>& args);

@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "history/sqlite_store.h"
+#ifdef TARNWICK_HAVE_POSTGRESQL
+#include "history/postgresql/store.h"
+#endif
 
 namespace tarnwick::history {
 
@@ -16,15 +19,20 @@ struct Engine {
                                        StoreStatus& status);
 };
 
+#ifdef TARNWICK_HAVE_POSTGRESQL
+constexpr auto OpenServer = OpenPostgresStore;
+#else
 std::unique_ptr<SurveyStore> NotBuilt(const std::string& address, StoreUse, StoreStatus& status) {
   status = {"TARNWICK_HISTORY names a PostgreSQL server (" + address.substr(0, address.find(':')) +
             "://...), but this Tarnwick was built without PostgreSQL"};
   return nullptr;
 }
+constexpr auto OpenServer = NotBuilt;
+#endif
 
 constexpr Engine Engines[] = {
-    {"postgresql://", NotBuilt},
-    {"postgres://", NotBuilt},
+    {"postgresql://", OpenServer},
+    {"postgres://", OpenServer},
 };
 
 std::optional<std::string> NonEmpty(std::optional<std::string> value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "history/schema.h"
+#include "history/sqlite_fleet.h"
 #include "history/sqlite_handles.h"
 #include "history/thinning.h"
 
@@ -212,6 +213,26 @@ class SqliteStore : public SurveyStore {
     Using query(directories_);
     query->bind(1, survey).bind(2, caption);
     return rows(query, [&] { out.push_back({query->text(0), Unstored(query->integer(1))}); });
+  }
+
+  StoreStatus importSurveys(std::vector<RecordedSurvey>& surveys, std::size_t& added) override {
+    added = 0;
+    if (StoreStatus begun = execute("BEGIN IMMEDIATE"); !begun.ok()) return begun;
+    StoreStatus done = sqlite::ImportSurveys(
+        db_.get(), [&](int code) { return fail(code); }, surveys, added);
+    if (done.ok()) done = execute("COMMIT");
+    if (!done.ok()) {
+      rollback();
+      added = 0;
+      for (RecordedSurvey& survey : surveys) survey.id = 0;
+    }
+    return done;
+  }
+
+  StoreStatus fleet(const Measure& measure, UtcSeconds since,
+                    std::vector<FleetComputer>& out) override {
+    return sqlite::FleetFigures(
+        db_.get(), [&](int code) { return fail(code); }, measure, since, out);
   }
 
   StoreStatus execute(const std::string& sql) {

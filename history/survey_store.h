@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "history/fleet_figures.h"
 #include "history/survey_record.h"
 
 namespace tarnwick::history {
@@ -61,6 +62,15 @@ class SurveyStore {
   // were thinned or the folder was not in the survey.
   virtual StoreStatus largeDirectories(std::int64_t survey, const std::string& caption,
                                        std::vector<RecordedDirectory>& out) = 0;
+
+  // A fleet's collector: records, in one transaction, those of the surveys that the store does
+  // not hold yet (a survey is the same when its computer, measure and time are), and counts them
+  // in `added`; the others' `id` is 0. Loaded surveys carry no directories and are not thinned.
+  virtual StoreStatus importSurveys(std::vector<RecordedSurvey>& surveys, std::size_t& added) = 0;
+  // Each computer's latest survey in the measure, and the one its change since `since` is counted
+  // from (fleet_figures.h), in order of the computers' names.
+  virtual StoreStatus fleet(const Measure& measure, UtcSeconds since,
+                            std::vector<FleetComputer>& out) = 0;
 };
 
 }  // namespace tarnwick::history

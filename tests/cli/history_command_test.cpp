@@ -206,8 +206,14 @@ TEST_F(HistoryCliTest, AStoreThatCannotBeUsedNeverHarmsTheSurvey) {
          return folder + "/plain/tarnwick/history.sqlite3";
        },
        " cannot be made: a file of that name is in the way", true},
+#ifdef TARNWICK_HAVE_POSTGRESQL
+      {"a server this program cannot reach",
+       [] { return std::string("postgres:///x?host=/nonexistent"); },
+       "the PostgreSQL server /nonexistent:5432, database x could not be reached"},
+#else
       {"a server this program cannot reach", [] { return std::string("postgres://db/x"); },
        "but this Tarnwick was built without PostgreSQL"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

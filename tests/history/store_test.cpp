@@ -358,15 +358,21 @@ TEST(StoreLocation, FollowsTheEnvironmentThenTheSystemsPlace) {
   }
 }
 
-TEST(StoreLocation, AServerWithoutItsEngineIsToldAndNeverTakenForAFile) {
+TEST(StoreLocation, AServerIsToldAndNeverTakenForAFile) {
   auto system = platform::FakePlatform::Posix();
-  const history::OpenedStore opened =
-      history::OpenSurveyStoreAt(*system, "postgresql://user@db/tarnwick", StoreUse::Record);
+  const history::OpenedStore opened = history::OpenSurveyStoreAt(
+      *system, "postgresql:///tarnwick?host=/nonexistent", StoreUse::Record);
   EXPECT_FALSE(opened.store);
   EXPECT_FALSE(opened.missing);
+#ifdef TARNWICK_HAVE_POSTGRESQL
+  // With the engine built the server is tried, and told by its place when it cannot be reached.
+  EXPECT_EQ(opened.status.error.rfind("the PostgreSQL server /nonexistent", 0), 0u)
+      << opened.status.error;
+#else
   EXPECT_EQ(opened.status.error,
             "TARNWICK_HISTORY names a PostgreSQL server (postgresql://...), but this Tarnwick was "
             "built without PostgreSQL");
+#endif
 }
 
 TEST(TimeText, SinceReadsSpansAndDates) {
