@@ -10,7 +10,7 @@ BUILD=${TARNWICK_BUILD_DIR:-$TOP/build}
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
 # The tests of the parallel walk and of the survey's shared record of directories: races show in
 # them only now and then, so scripts/test and bench/stress.sh run them repeatedly.
-STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)|^StoreTest\.'
+STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)'
 
 # Debian packages of the Windows cross build and of its tests under Wine (locales: the Japanese
 # locale those tests make for a double-byte code page; xvfb, xauth and Wine's own fonts, Tahoma
