@@ -155,7 +155,7 @@ FileOpenResult Win32Platform::createNewFile(const std::string& path) {
 }
 
 FileErrorCode Win32Platform::createDirectory(const std::string& path) {
-  if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+  if (CreateDirectoryW(win32::SystemPath(path).c_str(), nullptr)) return 0;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
 }
