@@ -31,6 +31,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  maps_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
   if (options.largest != 0) {
@@ -50,11 +51,13 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
     LargestItems largest;
+    FolderMap map;
     if (!row.Checked) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
       walk.largest = options.largest != 0 ? &largest : nullptr;
+      walk.map = options.map ? &map : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
@@ -67,6 +70,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       totalSize_ = SaturatingSum(totalSize_, size);
     }
     largest_[r] = std::move(largest);
+    maps_[r] = std::move(map);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
   setStatus("Done");
@@ -76,6 +80,11 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
 const LargestItems& FolderList::largestItems(std::size_t row) const {
   static const LargestItems none;
   return row < largest_.size() ? largest_[row] : none;
+}
+
+const FolderMap& FolderList::map(std::size_t row) const {
+  static const FolderMap none;
+  return row < maps_.size() ? maps_[row] : none;
 }
 
 void FolderList::SelectAll() {

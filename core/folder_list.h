@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/folder_catalogue.h"
+#include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "core/largest_items.h"
 #include "core/regional_settings.h"
@@ -38,6 +39,8 @@ struct SurveyOptions {
   // How many of its largest directories and of its largest files each measured row keeps (see
   // `FolderList::largestItems`); 0 keeps none.
   std::size_t largest = 0;
+  // Whether each measured row keeps its map (see `FolderList::map`).
+  bool map = false;
   SurveyObserver observer;
 };
 
@@ -73,6 +76,9 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
+  // The row's map as the last run that reached the row made it: empty when that run did not
+  // measure the row or did not ask for maps.
+  const FolderMap& map(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -81,6 +87,7 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<FolderMap> maps_;        // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -84,8 +84,12 @@ void SurveyRunner::runOnThread(Job job) {
   options.walk.progress = &progress_;
   options.walk.stop = &stop_;
   options.walk.report = &report_;
-  // "Get Data" keeps what the "Largest items..." window lists; "Clear" measures nothing.
-  if (job == Job::Survey) options.largest = LargestItemsKept;
+  // "Get Data" keeps what the "Largest items..." and "Map..." windows show; "Clear" measures
+  // nothing.
+  if (job == Job::Survey) {
+    options.largest = LargestItemsKept;
+    options.map = true;
+  }
   options.observer.rowStarted = [this](std::size_t row) {
     rowInHand_ = static_cast<int>(row);
     if (row > 0) postToWindow([this, row] { handBack(row - 1); });
