@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "cli/progress.h"
+#include "cli/survey_line.h"
 #include "core/size_text.h"
+#include "tarnwick/identity.h"
 
 namespace tarnwick::cli {
 
@@ -128,6 +130,9 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
   json.countLinksOnce = survey.measure.countLinksOnce;
+  json.computer = survey.computerInfo.Identification().LocalComputerName();
+  json.time = UtcTimeText(context.now());
+  json.programVersion = identity::Version;
   return std::nullopt;
 }
 
@@ -144,6 +149,21 @@ int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath
     return ExitReportFailed;
   }
   return ExitSuccess;
+}
+
+SurveyRecord RecordOf(const Survey& survey) {
+  SurveyRecord record;
+  record.computer = survey.json.computer;
+  record.time = survey.json.time;
+  record.version = survey.json.programVersion;
+  record.diskUsage = survey.measure.diskUsage;
+  record.countLinksOnce = survey.measure.countLinksOnce;
+  for (const JsonFolder& folder : survey.json.folders) {
+    if (!folder.location) continue;
+    record.folders.push_back({folder.caption, folder.bytes, folder.location, folder.files,
+                              folder.directories, folder.onlineOnlyBytes});
+  }
+  return record;
 }
 
 std::string StoppedMessage(const Survey& survey) {

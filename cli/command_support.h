@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/left_out.h"
+#include "cli/survey_record.h"
 #include "cli/table.h"
 #include "core/folder_list.h"
 #include "core/largest_items.h"
@@ -43,6 +44,7 @@ struct Survey {
 };
 
 // Ticks the rows the arguments name and runs the survey; the status of a usage error instead.
+// Also takes the computer's name and the time, when the survey is over.
 std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
                                   std::string_view command, Survey& survey);
 
@@ -50,6 +52,9 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
 // about.
 int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath,
                  MayReplace mayReplace = {});
+
+// The finished survey as a collector receives it.
+SurveyRecord RecordOf(const Survey& survey);
 
 // What a stopped survey tells after the program's name.
 std::string StoppedMessage(const Survey& survey);

@@ -36,6 +36,8 @@ const std::vector<Command>& CommandTable() {
         "against one are approximate, and the column says so.",
         {{"--all", "", "survey every folder"},
          {"--json", "", "print one JSON document instead of the table (schema in the README)"},
+         {"--line", "",
+          "print the survey as one JSON line of at most 2,048 bytes, for a fleet's collector"},
          {"--csv", "FILE",
           "also write the CSV report to FILE (a report's place only; \"-\": standard output)"},
          {"--compare", "FILE", "add each folder's change since the survey saved in FILE"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Context {
   bool showProgress = false;                // standard error is a terminal
   const std::atomic<bool>* stop = nullptr;  // set by Ctrl-C
   std::string_view program = "tarnwick-cli";
+  // The moment a survey is taken at; tests set it.
+  std::chrono::system_clock::time_point (*now)() = &std::chrono::system_clock::now;
 };
 
 // Every command with its options, in the order the overview lists them.

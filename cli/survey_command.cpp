@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "cli/compare.h"
+#include "cli/survey_line.h"
 #include "core/size_text.h"
 
 namespace tarnwick::cli {
@@ -89,6 +90,14 @@ int RunSurvey(Context& context, const Arguments& arguments) {
   const bool csvToOutput = csv == "-";
   if (csvToOutput && arguments.has("--json"))
     return UsageError(context, "survey", "--csv - and --json both print on standard output");
+  const bool line = arguments.has("--line");
+  if (line && (csvToOutput || arguments.has("--json")))
+    return UsageError(context, "survey",
+                      "--line and --json or --csv - all print on standard output");
+  if (line && arguments.has("--compare"))
+    return UsageError(context, "survey", "--line has no room for --compare's changes");
+  if (line && arguments.has("--top"))
+    return UsageError(context, "survey", "--line has no room for --top's items");
   if (csv && !csvToOutput) {
     if (const std::optional<int> usage = CheckReportTarget(context, *csv)) return *usage;
   }
@@ -123,6 +132,17 @@ int RunSurvey(Context& context, const Arguments& arguments) {
       folder.change =
           CompareFolder(earlier, folder.caption, folder.location, folder.bytes, separator);
     json.totalChange = CompareTotal(earlier, json.totalBytes, separator);
+  }
+
+  if (line) {
+    TellLeftOut(context, json.report);
+    // A stopped survey's line would pass for a whole one with the folders left out.
+    if (!finished) {
+      context.err << context.program << StoppedMessage(survey) << "; no line written\n";
+      return ExitStopped;
+    }
+    context.out << SurveyLine(RecordOf(survey)) << "\n";
+    return exported;
   }
 
   if (arguments.has("--json")) {

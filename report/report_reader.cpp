@@ -104,11 +104,15 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
     for (std::size_t i = 2; i < fields->size(); ++i) value += kDelimiter + (*fields)[i];
     return value;
   };
-  if (!footerLine(kComputerLine)) return std::nullopt;
+  const std::optional<std::string> computer = footerLine(kComputerLine);
+  if (!computer) return std::nullopt;
+  report.computer = *computer;
   const std::optional<std::string> total = footerLine(kTotalLine);
   if (!total || !ReadSizeText(*total)) return std::nullopt;
   report.totalSize = *total;
-  if (!footerLine(kGeneratedLine)) return std::nullopt;
+  const std::optional<std::string> generated = footerLine(kGeneratedLine);
+  if (!generated) return std::nullopt;
+  report.generated = *generated;
   return report;
 }
 
