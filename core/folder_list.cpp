@@ -70,7 +70,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       totalSize_ = SaturatingSum(totalSize_, size);
     }
     largest_[r] = std::move(largest);
-    maps_[r] = std::move(map);
+    maps_[r] = map.empty() ? nullptr : std::make_shared<const FolderMap>(std::move(map));
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
   setStatus("Done");
@@ -82,9 +82,8 @@ const LargestItems& FolderList::largestItems(std::size_t row) const {
   return row < largest_.size() ? largest_[row] : none;
 }
 
-const FolderMap& FolderList::map(std::size_t row) const {
-  static const FolderMap none;
-  return row < maps_.size() ? maps_[row] : none;
+std::shared_ptr<const FolderMap> FolderList::map(std::size_t row) const {
+  return row < maps_.size() ? maps_[row] : nullptr;
 }
 
 void FolderList::SelectAll() {

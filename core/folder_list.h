@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,10 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
-  // The row's map as the last run that reached the row made it: empty when that run did not
-  // measure the row or did not ask for maps.
-  const FolderMap& map(std::size_t row) const;
+  // The row's map as the last run that reached the row made it: null when that run did not
+  // measure the row or did not ask for maps. Shared, so that a window showing it keeps it while
+  // a later run makes the next.
+  std::shared_ptr<const FolderMap> map(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -87,7 +89,7 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
-  std::vector<FolderMap> maps_;        // the same
+  std::vector<std::shared_ptr<const FolderMap>> maps_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

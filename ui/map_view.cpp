@@ -19,7 +19,7 @@ bool IsLight(Rgb c) { return 299 * c.red + 587 * c.green + 114 * c.blue > 150000
 bool OffersMap(const FolderList& list, std::size_t row) {
   if (row >= list.rows().size()) return false;
   const FolderRow& shown = list.rows()[row];
-  return shown.Checked && !shown.SubItems.empty() && !list.map(row).empty();
+  return shown.Checked && !shown.SubItems.empty() && list.map(row) != nullptr;
 }
 
 std::string MapCaption(const std::string& rowCaption) { return "Map: " + rowCaption; }
@@ -54,8 +54,12 @@ std::vector<MapLabel> PlaceLabels(const MapLayout& layout, const FolderMap& map,
   return labels;
 }
 
-MapView::MapView(const FolderMap& map, std::optional<EarlierSizes> earlier, char decimalSeparator)
-    : map_(map), earlier_(std::move(earlier)), decimalSeparator_(decimalSeparator) {
+MapView::MapView(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
+                 char decimalSeparator)
+    : owned_(std::move(map)),
+      map_(*owned_),
+      earlier_(std::move(earlier)),
+      decimalSeparator_(decimalSeparator) {
   if (earlier_) colouring_ = MapColouring::ByChange;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ enum class MapKey { Left, Right, Up, Down, Enter, Back };
 class MapView {
  public:
   // `earlier`: an earlier survey's sizes of the folder's directories, when the store holds one.
-  MapView(const FolderMap& map, std::optional<EarlierSizes> earlier, char decimalSeparator);
+  MapView(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
+          char decimalSeparator);
+  const FolderMap& map() const { return map_; }
 
   void resize(Size size);
   Size size() const { return size_; }
@@ -97,6 +100,7 @@ class MapView {
   void invalidate();
   int ownTileAt(Point point);
 
+  std::shared_ptr<const FolderMap> owned_;
   const FolderMap& map_;
   std::optional<EarlierSizes> earlier_;
   char decimalSeparator_;

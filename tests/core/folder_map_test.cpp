@@ -131,11 +131,11 @@ TEST(FolderMap, ASurveyKeepsAMapForEachMeasuredRowWhenAsked) {
     SurveyOptions options;
     options.map = keep;
     list.RunSurvey(options);
-    EXPECT_EQ(list.map(documents).empty(), !keep);
+    EXPECT_EQ(list.map(documents) == nullptr, !keep);
     if (keep) {
-      EXPECT_EQ(list.map(documents).directory(0).bytes, 1180u);
+      EXPECT_EQ(list.map(documents)->directory(0).bytes, 1180u);
     }
-    EXPECT_TRUE(list.map(documents + 1).empty());
+    EXPECT_EQ(list.map(documents + 1), nullptr);
   }
 }
 

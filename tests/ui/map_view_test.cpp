@@ -92,7 +92,7 @@ TEST(MapColours, ByChangeWarmForGrowthCoolForShrinkingAndFilesAsTheirDirectory) 
 }
 
 TEST(MapView, LabelsSitInsideTheirTilesAndNeverOverlap) {
-  const FolderMap map = testing::RandomMap(5);
+  auto map = std::make_shared<const FolderMap>(testing::RandomMap(5));
   MapView view(map, std::nullopt, '.');
   view.resize({900, 700});
   const auto measure = [](const std::string& text) {
@@ -118,7 +118,10 @@ TEST(MapView, LabelsSitInsideTheirTilesAndNeverOverlap) {
 
 class MapViewNavigation : public ::testing::Test {
  protected:
-  MapViewNavigation() : view(map, std::nullopt, ',') { view.resize({400, 400}); }
+  MapViewNavigation()
+      : view(std::make_shared<const FolderMap>(FourDirectories()), std::nullopt, ',') {
+    view.resize({400, 400});
+  }
 
   Point centreOf(int tile) {
     const Rect r = view.layout().tiles[static_cast<std::size_t>(tile)].rect.pixels();
@@ -132,8 +135,8 @@ class MapViewNavigation : public ::testing::Test {
     return -1;
   }
 
-  FolderMap map = FourDirectories();
   MapView view;
+  const FolderMap& map = view.map();
 };
 
 TEST_F(MapViewNavigation, AClickGoesIntoADirectoryAndBackOrTheBreadcrumbGoesUp) {
