@@ -68,20 +68,27 @@ int main(int argc, char** argv) {
   std::printf("directories %zu\nfiles_kept %zu\nmap_memory %.2f MB\n", map.directories().size(),
               map.files().size(), static_cast<double>(map.memoryBytes()) / (1 << 20));
 
-  std::vector<double> layout, image;
+  // Processor time besides the wall time: on a loaded machine the wall time is mostly waiting.
+  std::vector<double> layout, image, layoutCpu, imageCpu;
   std::size_t tiles = 0;
   const ui::MapColours colours(map, ui::MapColouring::ByKind, nullptr);
   for (int round = 0; round < rounds; ++round) {
+    double cpu = CpuSeconds();
     Clock::time_point start = Clock::now();
     const ui::MapLayout laid = ui::LayOutMap(map, 0, size);
     layout.push_back(Milliseconds(start));
+    layoutCpu.push_back((CpuSeconds() - cpu) * 1000);
+    cpu = CpuSeconds();
     start = Clock::now();
     const ui::RgbaPicture picture = ui::DrawMap(laid, colours);
     image.push_back(Milliseconds(start));
+    imageCpu.push_back((CpuSeconds() - cpu) * 1000);
     tiles = laid.tiles.size();
   }
   std::printf("size %dx%d\ntiles %zu\nlayout %.1f ms\nimage %.1f ms\nlayout_and_image %.1f ms\n",
               size.width, size.height, tiles, Median(layout), Median(image),
               Median(layout) + Median(image));
+  std::printf("layout_cpu %.1f ms\nimage_cpu %.1f ms\nlayout_and_image_cpu %.1f ms\n",
+              Median(layoutCpu), Median(imageCpu), Median(layoutCpu) + Median(imageCpu));
   return 0;
 }

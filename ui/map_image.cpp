@@ -182,32 +182,38 @@ Rgb MapColours::of(const MapTile& tile) const {
 
 RgbaPicture DrawMap(const MapLayout& layout, const MapColours& colours) {
   RgbaPicture picture(layout.size.width, layout.size.height, OpaquePixel({0, 0, 0}));
-  const Rect bounds{0, 0, layout.size.width, layout.size.height};
+  std::uint32_t* const data = picture.data();
+  // The slope of the cushion across each column and each row of a tile, worked out once per
+  // column and row: a pixel then costs one square root.
+  std::vector<float> columns(static_cast<std::size_t>(std::max(layout.size.width, 0)));
   for (std::size_t t = 0; t < layout.tiles.size(); ++t) {
     if (!layout.leaf(t)) continue;
     const MapTile& tile = layout.tiles[t];
     const Rect pixels = tile.rect.pixels();
-    const int left = std::max(pixels.left, bounds.left);
-    const int right = std::min(pixels.right, bounds.right);
-    const int top = std::max(pixels.top, bounds.top);
-    const int bottom = std::min(pixels.bottom, bounds.bottom);
+    const int left = std::max(pixels.left, 0);
+    const int right = std::min(pixels.right, layout.size.width);
+    const int top = std::max(pixels.top, 0);
+    const int bottom = std::min(pixels.bottom, layout.size.height);
     if (left >= right || top >= bottom) continue;
     const Rgb colour = colours.of(tile);
-    std::uint32_t* const data = picture.data();
+    for (int x = left; x < right; ++x)
+      columns[static_cast<std::size_t>(x)] = -(2 * tile.sx2 * (x + 0.5f) + tile.sx1);
     for (int y = top; y < bottom; ++y) {
-      const double centreY = y + 0.5;
-      const double ny = -(2 * tile.sy2 * centreY + tile.sy1);
+      const float ny = -(2 * tile.sy2 * (y + 0.5f) + tile.sy1);
+      const float lit = ny * static_cast<float>(kLightY) + static_cast<float>(kLightZ);
+      const float ny2 = ny * ny + 1.0f;
       std::uint32_t* row = data + static_cast<std::size_t>(y) * layout.size.width;
       for (int x = left; x < right; ++x) {
-        const double centreX = x + 0.5;
-        const double nx = -(2 * tile.sx2 * centreX + tile.sx1);
-        const double cosine =
-            (nx * kLightX + ny * kLightY + kLightZ) / std::sqrt(nx * nx + ny * ny + 1.0);
-        const double light = kAmbient + kDiffuse * std::max(0.0, cosine);
-        const auto shade = [light](std::uint8_t c) {
-          return static_cast<std::uint8_t>(std::min(255.0, c * light + 0.5));
-        };
-        row[x] = OpaquePixel({shade(colour.red), shade(colour.green), shade(colour.blue)});
+        const float nx = columns[static_cast<std::size_t>(x)];
+        const float cosine = (nx * static_cast<float>(kLightX) + lit) / std::sqrt(nx * nx + ny2);
+        // The light in 256ths, at most 256.
+        const auto light = static_cast<std::uint32_t>(
+            256.0f * (static_cast<float>(kAmbient) +
+                      static_cast<float>(kDiffuse) * std::max(0.0f, cosine)) +
+            0.5f);
+        row[x] = 0xFF000000u | (std::min<std::uint32_t>(colour.red * light >> 8, 255) << 16) |
+                 (std::min<std::uint32_t>(colour.green * light >> 8, 255) << 8) |
+                 std::min<std::uint32_t>(colour.blue * light >> 8, 255);
       }
     }
   }

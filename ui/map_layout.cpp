@@ -43,9 +43,9 @@ struct Item {
 };
 
 // The tiles a directory's rectangle is split into, largest first, the small ones together.
-std::vector<Item> ItemsOf(const FolderMap& map, std::uint32_t directory, double area) {
+void ItemsOf(const FolderMap& map, std::uint32_t directory, double area, std::vector<Item>& items) {
   const FolderMap::Directory& d = map.directory(directory);
-  std::vector<Item> items;
+  items.clear();
   for (auto child = map.childrenBegin(d); child != map.childrenEnd(d); ++child)
     items.push_back({map.directory(*child).bytes, TileKind::Directory, *child, 0});
   std::uint64_t listed = 0;
@@ -61,7 +61,10 @@ std::vector<Item> ItemsOf(const FolderMap& map, std::uint32_t directory, double 
                    [](const Item& a, const Item& b) { return a.bytes > b.bytes; });
   double total = 0;
   for (const Item& item : items) total += static_cast<double>(item.bytes);
-  if (total <= 0) return {};
+  if (total <= 0) {
+    items.clear();
+    return;
+  }
   const double scale = area / total;
   auto small = std::find_if(items.begin(), items.end(), [scale](const Item& item) {
     return static_cast<double>(item.bytes) * scale < kSmallestTileArea;
@@ -75,7 +78,6 @@ std::vector<Item> ItemsOf(const FolderMap& map, std::uint32_t directory, double 
     items.erase(small, items.end());
     items.push_back(merged);
   }
-  return items;
 }
 
 // "(1 file)", "(412 files)"; built piece by piece, which also keeps GCC 12 from a false warning
@@ -96,8 +98,13 @@ Rect MapRect::pixels() const {
 }
 
 std::vector<MapRect> Squarify(std::span<const double> sizes, const MapRect& within) {
-  std::vector<MapRect> rects(sizes.size(),
-                             MapRect{within.left, within.top, within.left, within.top});
+  std::vector<MapRect> rects;
+  Squarify(sizes, within, rects);
+  return rects;
+}
+
+void Squarify(std::span<const double> sizes, const MapRect& within, std::vector<MapRect>& rects) {
+  rects.assign(sizes.size(), MapRect{within.left, within.top, within.left, within.top});
   double remaining = std::accumulate(sizes.begin(), sizes.end(), 0.0);
   MapRect free = within;
   std::size_t i = 0;
@@ -142,7 +149,6 @@ std::vector<MapRect> Squarify(std::span<const double> sizes, const MapRect& with
     remaining -= rowBytes;
     i = end;
   }
-  return rects;
 }
 
 MapLayout LayOutMap(const FolderMap& map, std::uint32_t directory, Size size) {
@@ -154,19 +160,21 @@ MapLayout LayOutMap(const FolderMap& map, std::uint32_t directory, Size size) {
   top.bytes = map.directory(directory).bytes;
   top.directory = directory;
   AddRidges(top, kRidgeHeight);
+  // Reused from one directory to the next: most of the time goes to small directories.
   std::vector<double> sizes;
+  std::vector<Item> items;
+  std::vector<MapRect> rects;
   // Breadth first, so that the tiles of one directory lie side by side in the list.
   for (std::size_t t = 0; t < layout.tiles.size(); ++t) {
     const MapTile parent = layout.tiles[t];
     if (parent.kind != TileKind::Directory || parent.rect.width() < kSmallestSplit ||
         parent.rect.height() < kSmallestSplit)
       continue;
-    const std::vector<Item> items =
-        ItemsOf(map, parent.directory, parent.rect.width() * parent.rect.height());
+    ItemsOf(map, parent.directory, parent.rect.width() * parent.rect.height(), items);
     if (items.empty()) continue;
     sizes.clear();
     for (const Item& item : items) sizes.push_back(static_cast<double>(item.bytes));
-    const std::vector<MapRect> rects = Squarify(sizes, parent.rect);
+    Squarify(sizes, parent.rect, rects);
     layout.tiles[t].firstChild = static_cast<std::uint32_t>(layout.tiles.size());
     layout.tiles[t].childCount = static_cast<std::uint32_t>(items.size());
     const double height = kRidgeHeight * std::pow(kRidgeFactor, parent.depth + 1);

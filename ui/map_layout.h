@@ -61,6 +61,8 @@ inline constexpr double kSmallestTileArea = 4.0;
 // The rectangles of `sizes` (largest first, none zero) filling `within`, rows laid along its
 // shorter side as long as they make the worst aspect ratio of the row no worse.
 std::vector<MapRect> Squarify(std::span<const double> sizes, const MapRect& within);
+// The same into `rects`, whose room is reused.
+void Squarify(std::span<const double> sizes, const MapRect& within, std::vector<MapRect>& rects);
 
 // The map of `directory` (0: the whole folder) in a picture of `size`.
 MapLayout LayOutMap(const FolderMap& map, std::uint32_t directory, Size size);
