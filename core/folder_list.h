@@ -42,6 +42,9 @@ struct SurveyOptions {
   std::size_t largest = 0;
   // Whether each measured row keeps its map (see `FolderList::map`).
   bool map = false;
+  // How many of its largest directories each measured row keeps besides (see
+  // `FolderList::largeDirectories`), for the history store; 0 keeps none.
+  std::size_t largeDirectories = 0;
   SurveyObserver observer;
 };
 
@@ -81,6 +84,9 @@ class FolderList {
   // measure the row or did not ask for maps. Shared, so that a window showing it keeps it while
   // a later run makes the next.
   std::shared_ptr<const FolderMap> map(std::size_t row) const;
+  // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
+  // with their full paths, as the last run that reached the row found them.
+  const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -90,6 +96,7 @@ class FolderList {
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
   std::vector<std::shared_ptr<const FolderMap>> maps_;  // the same
+  std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -84,6 +84,9 @@ struct WalkOptions {
   // walk lists them.
   FolderMap* map = nullptr;
   std::size_t mapFiles = 8;
+  // How many directories `largest` ranks, when more are wanted than files (the history store
+  // keeps a folder's large directories); 0: `largestCount`.
+  std::size_t largestDirectoryCount = 0;
 };
 
 // `path` may end in one delimiter; with `includeSubfolders` clear only the files directly inside
