@@ -96,6 +96,8 @@ const LargestItems& FolderList::largestItems(std::size_t row) const {
 
 std::shared_ptr<const FolderMap> FolderList::map(std::size_t row) const {
   return row < maps_.size() ? maps_[row] : nullptr;
+}
+
 const std::vector<LargestItem>& FolderList::largeDirectories(std::size_t row) const {
   static const std::vector<LargestItem> none;
   return row < largeDirectories_.size() ? largeDirectories_[row] : none;
