@@ -42,6 +42,8 @@ const std::vector<CommandSyntax>& Commands();
 int RunList(Context& context, const Arguments& arguments);
 int RunSurvey(Context& context, const Arguments& arguments);
 int RunSize(Context& context, const Arguments& arguments);
+// A directory's map: the tiles as a table or JSON, the picture as a PNG file.
+int RunMap(Context& context, const Arguments& arguments);
 // The survey, then the report beside the program.
 int RunExport(Context& context, const Arguments& arguments);
 // The recorded surveys of folders, or what grew inside one.

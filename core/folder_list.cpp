@@ -33,6 +33,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  maps_.resize(rows_.size());
   largeDirectories_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
@@ -56,12 +57,14 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
     LargestItems largest;
+    FolderMap map;
     std::vector<LargestItem> large;
     if (!row.Checked) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
       walk.largest = ranked ? &largest : nullptr;
+      walk.map = options.map ? &map : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
@@ -78,6 +81,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       if (options.largest == 0) largest = {};
     }
     largest_[r] = std::move(largest);
+    maps_[r] = map.empty() ? nullptr : std::make_shared<const FolderMap>(std::move(map));
     largeDirectories_[r] = std::move(large);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
@@ -88,6 +92,10 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
 const LargestItems& FolderList::largestItems(std::size_t row) const {
   static const LargestItems none;
   return row < largest_.size() ? largest_[row] : none;
+}
+
+std::shared_ptr<const FolderMap> FolderList::map(std::size_t row) const {
+  return row < maps_.size() ? maps_[row] : nullptr;
 }
 
 const std::vector<LargestItem>& FolderList::largeDirectories(std::size_t row) const {

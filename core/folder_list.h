@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/folder_catalogue.h"
+#include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "core/largest_items.h"
 #include "core/regional_settings.h"
@@ -38,6 +40,8 @@ struct SurveyOptions {
   // How many of its largest directories and of its largest files each measured row keeps (see
   // `FolderList::largestItems`); 0 keeps none.
   std::size_t largest = 0;
+  // Whether each measured row keeps its map (see `FolderList::map`).
+  bool map = false;
   // How many of its largest directories each measured row keeps besides (see
   // `FolderList::largeDirectories`), for the history store; 0 keeps none.
   std::size_t largeDirectories = 0;
@@ -76,6 +80,10 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
+  // The row's map as the last run that reached the row made it: null when that run did not
+  // measure the row or did not ask for maps. Shared, so that a window showing it keeps it while
+  // a later run makes the next.
+  std::shared_ptr<const FolderMap> map(std::size_t row) const;
   // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
   // with their full paths, as the last run that reached the row found them.
   const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
@@ -87,6 +95,7 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<std::shared_ptr<const FolderMap>> maps_;  // the same
   std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;

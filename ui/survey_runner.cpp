@@ -86,8 +86,12 @@ void SurveyRunner::runOnThread(Job job) {
   options.walk.progress = &progress_;
   options.walk.stop = &stop_;
   options.walk.report = &report_;
-  // "Get Data" keeps what the "Largest items..." window lists; "Clear" measures nothing.
-  if (job == Job::Survey) options.largest = LargestItemsKept;
+  // "Get Data" keeps what the "Largest items..." and "Map..." windows show; "Clear" measures
+  // nothing.
+  if (job == Job::Survey) {
+    options.largest = LargestItemsKept;
+    options.map = true;
+  }
   const bool recording = job == Job::Survey && recordSurvey;
   if (recording) options.largeDirectories = history::RecordedDirectoryCount;
   history::RecordedSurvey survey;
