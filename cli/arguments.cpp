@@ -112,7 +112,8 @@ std::string OverviewHelp(std::string_view program, const std::vector<CommandSynt
   }
   text += "\nRun \"" + std::string(program) + " COMMAND --help\" for a command's options.\n";
   text +=
-      "Exit status: 0 on success, 1 when a path given is not a directory, 2 on a usage error.\n";
+      "Exit status: 0 on success, 1 when a path given is not a directory or the output could\n"
+      "not be written, 2 on a usage error.\n";
   return text;
 }
 

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "core/folder_size.h"
 
 namespace tarnwick::cli {
@@ -26,20 +26,25 @@ extern "C" void OnInterrupt(int) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
+  HoldStandardDescriptors();
   auto platform = platform::makeSystemPlatform();
   std::signal(SIGINT, OnInterrupt);
-  Context context{*platform, std::cout, std::cerr, platform->standardErrorIsTerminal(),
-                  &stopRequested};
-  const int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  std::cout.flush();
-  std::cerr.flush();
+  DescriptorOutput outBuffer(1);
+  DescriptorOutput errBuffer(2);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  err.setf(std::ios::unitbuf);
+  Context context{*platform, out, err, platform->standardErrorIsTerminal(), &stopRequested};
+  int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  // Output that did not reach its place is a failure, told even where the command succeeded; the
+  // descriptor is closed here so that an error only the close reports is seen too.
+  if (const int error = outBuffer.close(); error != 0) {
+    err << context.program << ": standard output: " << ErrorText(error) << "\n";
+    if (status == ExitSuccess) status = ExitOutputFailed;
+  }
   // A walker the system still holds (a disk that does not answer) keeps the process from ending
   // until it comes back: the output ends now, so that what reads it is not held as well.
-  if (RunningWalkers() != 0) {
-    std::fclose(stdout);
-    std::fclose(stderr);
-  }
+  if (RunningWalkers() != 0) errBuffer.close();
   return status;
 }
 

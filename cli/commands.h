@@ -14,6 +14,7 @@ namespace tarnwick::cli {
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitNotADirectory = 1;
 inline constexpr int ExitReportFailed = 1;  // the report was not written whole
+inline constexpr int ExitOutputFailed = 1;  // standard output could not be written whole
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitStopped = 130;  // as a shell reports a command ended by Ctrl-C
 
