@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/folder_check.h"
 #include "core/folder_size.h"
 
 namespace tarnwick::cli {
@@ -44,7 +45,7 @@ int Main(int argc, char** argv) {
   }
   // A walker the system still holds (a disk that does not answer) keeps the process from ending
   // until it comes back: the output ends now, so that what reads it is not held as well.
-  if (RunningWalkers() != 0) errBuffer.close();
+  if (RunningWalkers() != 0 || UnansweredFolderQuestions() != 0) errBuffer.close();
   return status;
 }
 

@@ -1,7 +1,6 @@
 // "export": the survey, then the report beside the program, as the window's Export writes it.
 #include "cli/command_support.h"
 
-
 namespace tarnwick::cli {
 
 int RunExport(Context& context, const Arguments& arguments) {

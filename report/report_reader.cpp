@@ -75,7 +75,9 @@ bool IsCatalogueCaption(std::string_view caption) {
 std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
                                          std::string_view text) {
   ReportRead report;
-  std::size_t at = 0;
+  // A spreadsheet that saves the report as UTF-8 puts a byte-order mark before it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   for (;;) {
     if (at >= text.size()) return std::nullopt;  // no footer
     std::size_t lineEnd = at;
@@ -109,6 +111,11 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
   if (!total || !ReadSizeText(*total)) return std::nullopt;
   report.totalSize = *total;
   if (!footerLine(kGeneratedLine)) return std::nullopt;
+  // The credit line, whatever version wrote it, then the closing asterisks and nothing after
+  // them: a user's file that only begins with a report is not one, and is never replaced as one.
+  if (at >= text.size() || !ReadCommaLine(platform, text, at)) return std::nullopt;
+  if (at >= text.size() || ReadPlainLine(text, at) != kFooterAsterisks) return std::nullopt;
+  if (at != text.size()) return std::nullopt;
   return report;
 }
 

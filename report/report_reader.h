@@ -24,7 +24,8 @@ struct ReportRead {
 };
 
 // Nothing when the text is not a report: rows of known captions with location and size pairs,
-// then the footer's asterisks, computer, total and date lines. Lines may end in CR LF or LF.
+// then the six footer lines, and nothing after them. Lines may end in CR LF or LF, the last one
+// also in nothing; a leading UTF-8 byte-order mark is passed over.
 std::optional<ReportRead> ReadReportText(const platform::Platform& platform, std::string_view text);
 
 }  // namespace tarnwick
