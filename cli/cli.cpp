@@ -36,6 +36,7 @@ int Main(int argc, char** argv) {
   std::ostream err(&errBuffer);
   err.setf(std::ios::unitbuf);
   Context context{*platform, out, err, platform->standardErrorIsTerminal(), &stopRequested};
+  context.recordsHistory = true;
   int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   // Output that did not reach its place is a failure, told even where the command succeeded; the
   // descriptor is closed here so that an error only the close reports is seen too.

@@ -4,7 +4,10 @@
 #include <cctype>
 
 #include "cli/progress.h"
+#include "cli/survey_line.h"
 #include "core/size_text.h"
+#include "tarnwick/identity.h"
+#include "history/recording.h"
 
 namespace tarnwick::cli {
 
@@ -75,6 +78,8 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     return UsageError(context, command, *error);
   survey.measure.applyTo(options.walk);
   options.largest = survey.measure.top;
+  if (survey.keepsLargeDirectories) options.largeDirectories = history::RecordedDirectoryCount;
+  survey.unreadable.assign(FolderCatalogue.size(), 0);
   FolderList& list = survey.list;
   list.setRegionalSettings(ReadRegionalSettings(context.platform));
   list.CreateBasicList();
@@ -98,16 +103,19 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   FolderMeasure rowMeasure;
   options.walk.measure = &rowMeasure;
   std::size_t valuesBefore = 0;
+  std::uint64_t unreadableBefore = 0;
   options.observer.rowStarted = [&](std::size_t row) {
     progress.setLabel(list.rows()[row].Caption);
     survey.rowInHand = row;
     rowMeasure = {};
     valuesBefore = list.rows()[row].SubItems.size();
+    unreadableBefore = json.report.unreadableDirectories;
   };
   const char separator = list.regionalSettings().decimalSeparator;
   options.observer.rowFinished = [&](std::size_t row) {
     const FolderRow& done = list.rows()[row];
     if (!done.Checked) return;
+    survey.unreadable[row] = json.report.unreadableDirectories - unreadableBefore;
     JsonFolder folder;
     folder.caption = done.Caption;
     if (done.SubItems.size() > valuesBefore) {
@@ -132,6 +140,9 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
   json.countLinksOnce = survey.measure.countLinksOnce;
+  json.computer = survey.computerInfo.Identification().LocalComputerName();
+  json.time = UtcTimeText(context.now());
+  json.programVersion = identity::Version;
   return std::nullopt;
 }
 
@@ -148,6 +159,21 @@ int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath
     return ExitReportFailed;
   }
   return ExitSuccess;
+}
+
+SurveyRecord RecordOf(const Survey& survey) {
+  SurveyRecord record;
+  record.computer = survey.json.computer;
+  record.time = survey.json.time;
+  record.version = survey.json.programVersion;
+  record.diskUsage = survey.measure.diskUsage;
+  record.countLinksOnce = survey.measure.countLinksOnce;
+  for (const JsonFolder& folder : survey.json.folders) {
+    if (!folder.location) continue;
+    record.folders.push_back({folder.caption, folder.bytes, folder.location, folder.files,
+                              folder.directories, folder.onlineOnlyBytes});
+  }
+  return record;
 }
 
 std::string NoAnswerMessage(std::chrono::milliseconds wait) {

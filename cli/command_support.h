@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/left_out.h"
+#include "cli/survey_record.h"
 #include "cli/table.h"
 #include "core/folder_list.h"
 #include "core/largest_items.h"
@@ -41,9 +42,14 @@ struct Survey {
   JsonDocument json;  // every row the run finished, ticked, in catalogue order
   bool finished = true;
   std::size_t rowInHand = 0;  // the row the run reached last; after a stop, the one it cut short
+  // Set before the run when the history store is to record it: each folder's large directories
+  // are kept.
+  bool keepsLargeDirectories = false;
+  std::vector<std::uint64_t> unreadable;  // by row: the directories its walk could not read
 };
 
 // Ticks the rows the arguments name and runs the survey; the status of a usage error instead.
+// Also takes the computer's name and the time, when the survey is over.
 std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
                                   std::string_view command, Survey& survey);
 
@@ -51,6 +57,9 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
 // about.
 int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath,
                  MayReplace mayReplace = {});
+
+// The finished survey as a collector receives it.
+SurveyRecord RecordOf(const Survey& survey);
 
 // What is told of a folder whose disk did not answer in time, after its path.
 std::string NoAnswerMessage(std::chrono::milliseconds wait);

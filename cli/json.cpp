@@ -2,42 +2,13 @@
 
 #include <cstdio>
 
+#include "core/utf8.h"
+
 namespace tarnwick::cli {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `text[i]`, or 0 when it is not one.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
-
-}  // namespace
 
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = Utf8Length(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) return false;
     i += length;
   }
@@ -117,12 +88,12 @@ void WriteLargest(std::ostream& out, const JsonDocument& document, const JsonFol
   out << "}";
 }
 
-void WriteSummary(std::ostream& out, const JsonDocument& document) {
+void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) {
   out << "  \"total\": {\"bytes\": " << document.totalBytes
       << ", \"size\": " << JsonString(document.totalSize) << ", \"files\": " << document.totalFiles
       << ", \"directories\": " << document.totalDirectories
       << ", \"online_only_bytes\": " << document.totalOnlineOnlyBytes;
-  if (document.compareFile) {
+  if (document.compareFile || document.compareSince) {
     out << ", ";
     WriteChange(out, document.totalChange);
   }
@@ -134,7 +105,14 @@ void WriteSummary(std::ostream& out, const JsonDocument& document) {
       << "  \"stopped\": " << (document.report.stopped ? "true" : "false") << ",\n"
       << "  \"disk_usage\": " << (document.diskUsage ? "true" : "false") << ",\n"
       << "  \"count_links_once\": " << (document.countLinksOnce ? "true" : "false");
-  if (document.compareFile)
+  if (survey)
+    out << ",\n  \"computer\": " << JsonString(document.computer)
+        << ",\n  \"time\": " << JsonString(document.time)
+        << ",\n  \"program_version\": " << JsonString(document.programVersion);
+  if (document.compareSince)
+    out << ",\n  \"compare\": {\"since\": " << JsonString(*document.compareSince)
+        << ", \"approximate\": false}";
+  else if (document.compareFile)
     out << ",\n  \"compare\": {\"file\": " << JsonString(*document.compareFile)
         << ", \"approximate\": " << (document.compareApproximate ? "true" : "false") << "}";
   out << "\n}\n";
@@ -146,7 +124,7 @@ std::string JsonString(std::string_view text) {
   std::string json = "\"";
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = Utf8Length(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       json += "\xEF\xBF\xBD";
       ++i;
@@ -183,7 +161,7 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
       out << "null, \"bytes\": null, \"size\": null, \"files\": null, \"directories\": null, "
              "\"online_only_bytes\": null";
     }
-    if (document.compareFile) {
+    if (document.compareFile || document.compareSince) {
       out << ", ";
       if (folder.change)
         WriteChange(out, *folder.change);
@@ -195,7 +173,7 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
     separator = ",\n";
   }
   out << "\n  ],\n";
-  WriteSummary(out, document);
+  WriteSummary(out, document, true);
 }
 
 void WriteSizeJson(std::ostream& out, const JsonDocument& document) {
@@ -209,7 +187,7 @@ void WriteSizeJson(std::ostream& out, const JsonDocument& document) {
     separator = ",\n";
   }
   out << "\n  ],\n";
-  WriteSummary(out, document);
+  WriteSummary(out, document, false);
 }
 
 void WriteListJson(std::ostream& out, const std::vector<JsonFolder>& folders) {

@@ -58,9 +58,16 @@ struct JsonDocument {
   bool top = false;  // every folder has a "largest" member, null where it was not measured
   bool diskUsage = false;
   bool countLinksOnce = false;
+  // Who took the survey and when (UTC, "2026-12-13T07:25:05Z"): what a collector files it under.
+  // "survey" writes them; "size" measures paths, not a computer's folders.
+  std::string computer;
+  std::string time;
+  std::string programVersion;
   // With --compare: the file compared with, whether its sizes were read from size texts, and
   // the change of the total.
   std::optional<std::string> compareFile;
+  // With --since: the time compared with ("last", or UTC as "2026-12-01T00:00:00Z").
+  std::optional<std::string> compareSince;
   bool compareApproximate = false;
   FolderChange totalChange;
 };

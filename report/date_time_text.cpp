@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "report/code_page.h"
+#include "report/date_pattern.h"
 
 namespace tarnwick {
 
@@ -21,8 +21,6 @@ std::string Number(int value, int digits) {
   std::snprintf(text, sizeof text, "%0*d", digits, value);
   return text;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Abbreviated(const char* name) { return std::string(name, 3); }
 
@@ -56,46 +54,18 @@ std::string DatePart(char letter, std::size_t count, const platform::LocalTime& 
 
 std::string DateText(const platform::Platform& platform, const platform::LocalTime& time,
                      const RegionalSettings& settings) {
-  const std::string& pattern = settings.shortDatePattern;
   std::string text;
-  std::size_t at = 0;
-  while (at < pattern.size()) {
-    const std::size_t length = CharacterLength(platform, pattern, at);
-    const char c = pattern[at];
-    const char letter = Lower(c);
-    if (length == 2) {
-      text.append(pattern, at, 2);
-      at += 2;
-    } else if (letter == 'd' || letter == 'm' || letter == 'y' || letter == 'g') {
-      std::size_t end = at + 1;
-      while (end < pattern.size() && Lower(pattern[end]) == letter) ++end;
-      text += DatePart(letter, end - at, time);
-      at = end;
-    } else if (c == '/') {
-      text += settings.dateSeparator;
-      ++at;
-    } else if ((c == '\'' || c == '"') && at + 1 < pattern.size() && pattern[at + 1] == c) {
-      text += c;  // a doubled quote stands for the quote itself, inside quoted text or not
-      at += 2;
-    } else if (c == '\'' || c == '"') {
-      ++at;
-      while (at < pattern.size()) {
-        const std::size_t inner = CharacterLength(platform, pattern, at);
-        if (inner == 1 && pattern[at] == c) {
-          if (at + 1 < pattern.size() && pattern[at + 1] == c) {
-            text += c;
-            at += 2;
-            continue;
-          }
-          ++at;
-          break;
-        }
-        text.append(pattern, at, inner);
-        at += inner;
-      }
-    } else {
-      text += c;
-      ++at;
+  for (const DatePatternPart& part : SplitDatePattern(platform, settings.shortDatePattern)) {
+    switch (part.kind) {
+      case DatePatternPart::Kind::Field:
+        text += DatePart(part.letter, part.count, time);
+        break;
+      case DatePatternPart::Kind::DateSeparator:
+        text += settings.dateSeparator;
+        break;
+      case DatePatternPart::Kind::Literal:
+        text += part.text;
+        break;
     }
   }
   return text;

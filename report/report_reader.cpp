@@ -106,11 +106,15 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
     for (std::size_t i = 2; i < fields->size(); ++i) value += kDelimiter + (*fields)[i];
     return value;
   };
-  if (!footerLine(kComputerLine)) return std::nullopt;
+  const std::optional<std::string> computer = footerLine(kComputerLine);
+  if (!computer) return std::nullopt;
+  report.computer = *computer;
   const std::optional<std::string> total = footerLine(kTotalLine);
   if (!total || !ReadSizeText(*total)) return std::nullopt;
   report.totalSize = *total;
-  if (!footerLine(kGeneratedLine)) return std::nullopt;
+  const std::optional<std::string> generated = footerLine(kGeneratedLine);
+  if (!generated) return std::nullopt;
+  report.generated = *generated;
   // The credit line, whatever version wrote it, then the closing asterisks and nothing after
   // them: a user's file that only begins with a report is not one, and is never replaced as one.
   if (at >= text.size() || !ReadCommaLine(platform, text, at)) return std::nullopt;

@@ -21,6 +21,8 @@ struct ReportRowRead {
 struct ReportRead {
   std::vector<ReportRowRead> rows;
   std::string totalSize;  // the footer's size text
+  std::string computer;   // the footer's name of the computer, empty when the system gave none
+  std::string generated;  // the footer's date and time text, by the regional settings of its day
 };
 
 // Nothing when the text is not a report: rows of known captions with location and size pairs,

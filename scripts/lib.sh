@@ -4,9 +4,10 @@ set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TARNWICK_BUILD_DIR:-$TOP/build}
 
-# Debian packages the build and the tests need (fuse3 and python3-fusepy: the file system of a
-# test whose disk stops answering).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev dpkg-dev fuse3 python3-fusepy)
+# Debian packages the build and the tests need (libsqlite3-dev: the history store; fuse3 and
+# python3-fusepy: the file system of a test whose disk stops answering; libpq-dev: the history
+# store's PostgreSQL engine, and postgresql: the throw-away server its tests start).
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
 # Debian packages the program needs at run time: xdg-open, through which a double-click opens a
 # folder in the file manager, and file, with which xdg-open tells a folder where it does not know
 # the desktop.

@@ -39,6 +39,11 @@ class CliTest : public ::testing::Test {
     out.str("");
     err.str("");
     Context context{*fake, out, err};
+    context.now = [] {
+      using namespace std::chrono;
+      return system_clock::time_point{sys_days{year{2026} / December / 13} + hours{7} +
+                                      minutes{25} + seconds{5}};
+    };
     return cli::Run(context, args);
   }
 
@@ -174,6 +179,7 @@ namespace tarnwick::cli {
 namespace {
 
 TEST_F(CliTest, SurveyJsonGivesExactBytesAndNullsForMissingFolders) {
+  fake->computer = "WORKSTATION7";
   ASSERT_EQ(run({"survey", "Common Files", "Temp", "Favorites", "--json"}), ExitSuccess);
   EXPECT_EQ(out.str(),
             "{\n  \"version\": 1,\n  \"folders\": [\n"
@@ -187,7 +193,38 @@ TEST_F(CliTest, SurveyJsonGivesExactBytesAndNullsForMissingFolders) {
             "\"directories\": 0, \"online_only_bytes\": 0},\n"
             "  \"not_counted\": {\"unreadable_directories\": 0, \"pseudo_file_systems\": 0, "
             "\"loops\": 0, \"changed_directories\": 0},\n"
-            "  \"stopped\": false,\n  \"disk_usage\": false,\n  \"count_links_once\": false\n}\n");
+            "  \"stopped\": false,\n  \"disk_usage\": false,\n  \"count_links_once\": false,\n"
+            "  \"computer\": \"WORKSTATION7\",\n  \"time\": \"2026-12-13T07:25:05Z\",\n"
+            "  \"program_version\": \"1.0\"\n}\n");
+}
+
+// The line a fleet's collector gathers: what it holds is tested with the line itself; here, that
+// the command prints it alone, of the folders found, and refuses what it has no room for.
+TEST_F(CliTest, SurveyLinePrintsOneLineOfTheFoundFolders) {
+  fake->computer = "WORKSTATION7";
+  ASSERT_EQ(run({"survey", "Common Files", "Temp", "Favorites", "--line"}), ExitSuccess);
+  EXPECT_EQ(out.str(),
+            "{\"tarnwick\":1,\"c\":\"WORKSTATION7\",\"t\":\"2026-12-13T07:25:05Z\",\"v\":\"1.0\","
+            "\"m\":[],\"f\":{\"Common Files\":[1536,1,0,0,\"/srv/share\"],"
+            "\"Temp\":[10,1,0,0,\"/srv/temp\"]}}\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"survey", "--all", "--line", "--json"},
+        {"survey", "--all", "--line", "--csv", "-"},
+        {"survey", "--all", "--line", "--top"},
+        {"survey", "--all", "--line", "--compare", "/srv/c"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    EXPECT_EQ(run(args), ExitUsage);
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST_F(CliTest, AStoppedSurveyWritesNoLine) {
+  std::atomic<bool> stop{true};
+  Context context{*fake, out, err};
+  context.stop = &stop;
+  EXPECT_EQ(cli::Run(context, {"survey", "--all", "--line"}), ExitStopped);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_THAT(err.str(), HasSubstr("no line written"));
 }
 
 // A cloud folder's online-only file counts its listed length, takes no space on this disk, and

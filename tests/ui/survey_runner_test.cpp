@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/system_folders.h"
+#include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
 #include "ui/largest_items_view.h"
 
@@ -19,59 +20,10 @@ namespace tarnwick::ui {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FakeTimer;
 using ::testing::IsEmpty;
+using testing::QueueThread;
 using testing::RowFolder;
-
-// The window's thread as a queue the test empties itself.
-class QueueThread : public WindowThread {
- public:
-  void post(std::function<void()> task) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
-    posted_.notify_one();
-  }
-  // Runs the posted tasks in order until `done` holds; false when ten seconds pass first. The
-  // condition may also turn true on the run's thread, so it is looked at every few milliseconds.
-  bool runUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::function<void()> task;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!posted_.wait_for(lock, std::chrono::milliseconds(5),
-                              [this] { return !tasks_.empty(); }))
-          continue;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-    return true;
-  }
-  void runPosted() {
-    runUntil([this] {
-      std::lock_guard<std::mutex> lock(mutex_);
-      return tasks_.empty();
-    });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::deque<std::function<void()>> tasks_;
-};
-
-class FakeTimer : public RepeatingTimer {
- public:
-  void start(int intervalMs, std::function<void()> tick) override {
-    interval = intervalMs;
-    this->tick = std::move(tick);
-  }
-  void stop() override { tick = nullptr; }
-  int interval = 0;
-  std::function<void()> tick;
-};
 
 class SurveyRunnerTest : public ::testing::Test {
  protected:

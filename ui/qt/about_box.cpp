@@ -237,7 +237,7 @@ void AboutBox::openHint(const QWidget* control) { opener_(HintOf(control)); }
 AboutBox* CreateAboutBox(MainWindow& mainWindow) {
   auto* aboutBox = new AboutBox(&mainWindow);
   // The result of the modal display is of no use: the window only informs.
-  mainWindow.showAbout = [aboutBox] { aboutBox->exec(); };
+  mainWindow.logic().showAbout = [aboutBox] { aboutBox->exec(); };
   return aboutBox;
 }
 

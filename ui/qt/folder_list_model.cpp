@@ -11,19 +11,15 @@ enum Column { FolderColumn, LocationColumn, SizeColumn, ColumnCount };
 
 }  // namespace
 
-FolderListModel::FolderListModel(FolderList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {}
+FolderListModel::FolderListModel(MainWindowLogic& logic, QObject* parent)
+    : QAbstractTableModel(parent), logic_(logic) {}
 
 int FolderListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(list_.rows().size());
+  return parent.isValid() ? 0 : static_cast<int>(rows().size());
 }
 
 int FolderListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
-}
-
-ShownRow FolderListModel::shown(std::size_t row) const {
-  return runner_ ? runner_->shownRow(row) : ShownRowOf(list_.rows()[row]);
 }
 
 QVariant FolderListModel::data(const QModelIndex& index, int role) const {
@@ -33,15 +29,15 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
       case FolderColumn:
         // The caption never changes after the list is made, so it is safe to read at any time.
-        return ToQString(list_.rows()[row].Caption);
+        return ToQString(rows()[row].Caption);
       case LocationColumn:
-        return ToQString(shown(row).location);
+        return ToQString(logic_.shownRow(row).location);
       case SizeColumn:
-        return ToQString(shown(row).size);
+        return ToQString(logic_.shownRow(row).size);
     }
   }
   if (role == Qt::CheckStateRole && index.column() == FolderColumn)
-    return shown(row).checked ? Qt::Checked : Qt::Unchecked;
+    return logic_.shownRow(row).checked ? Qt::Checked : Qt::Unchecked;
   return {};
 }
 
@@ -60,17 +56,16 @@ Qt::ItemFlags FolderListModel::flags(const QModelIndex& index) const {
 }
 
 bool FolderListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (running() || !index.isValid() || role != Qt::CheckStateRole) return false;
-  FolderRow& row = list_.rows()[static_cast<std::size_t>(index.row())];
-  row.Checked = value.toInt() == Qt::Checked;
+  if (!index.isValid() || role != Qt::CheckStateRole) return false;
+  if (!logic_.tick(static_cast<std::size_t>(index.row()), value.toInt() == Qt::Checked))
+    return false;
   const QModelIndex first = this->index(index.row(), FolderColumn);
   emit dataChanged(first, first, {Qt::CheckStateRole});
   return true;
 }
 
-void FolderListModel::createBasicList() {
+void FolderListModel::rowsMade() {
   beginResetModel();
-  list_.CreateBasicList();
   endResetModel();
 }
 
@@ -80,7 +75,7 @@ void FolderListModel::rowsChanged(std::size_t first, std::size_t last) {
 }
 
 void FolderListModel::rowsChanged() {
-  if (!list_.rows().empty()) rowsChanged(0, list_.rows().size() - 1);
+  if (!rows().empty()) rowsChanged(0, rows().size() - 1);
 }
 
 }  // namespace tarnwick::ui

@@ -6,8 +6,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "core/folder_list.h"
-#include "ui/survey_runner.h"
+#include "ui/main_window_logic.h"
 
 namespace tarnwick::ui {
 
@@ -15,9 +14,9 @@ class FolderListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  FolderListModel(FolderList& list, QObject* parent = nullptr);
-  // While a run lasts, the rows are read as `runner` shows them, and ticks are refused.
-  void setRunner(const SurveyRunner* runner) { runner_ = runner; }
+  // The rows are read as the logic shows them, and ticks go through it, which refuses them while
+  // a run lasts.
+  FolderListModel(MainWindowLogic& logic, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,18 +25,16 @@ class FolderListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  // Fills the list with the catalogue's rows.
-  void createBasicList();
+  // The list has been filled with the catalogue's rows.
+  void rowsMade();
   // Rows `first` to `last` changed: ticks set by a command, or values a run handed back.
   void rowsChanged(std::size_t first, std::size_t last);
   void rowsChanged();
 
  private:
-  ShownRow shown(std::size_t row) const;
-  bool running() const { return runner_ && runner_->running(); }
+  const std::vector<FolderRow>& rows() const { return logic_.folderList().rows(); }
 
-  FolderList& list_;
-  const SurveyRunner* runner_ = nullptr;
+  MainWindowLogic& logic_;
 };
 
 }  // namespace tarnwick::ui

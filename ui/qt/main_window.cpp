@@ -10,15 +10,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
-#include <optional>
-#include <string_view>
 
-#include "report/report.h"
-#include "ui/double_click.h"
-#include "ui/largest_items_view.h"
 #include "ui/qt/application.h"
 #include "ui/qt/balloon_hint.h"
 #include "ui/qt/balloon_icon.h"
@@ -60,23 +56,50 @@ QFont StatusFont() {
   return font;
 }
 
+// The "Largest items..." window of a row as the logic keeps it. Qt owns the window, which
+// deletes itself once closed; the logic holds only a guarded pointer to it.
+class LargestItemsRowWindow : public RowWindow {
+ public:
+  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : logic_(logic),
+        row_(row),
+        window_(new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  bool isOpen() const override { return window_ && !window_->isHidden(); }
+  void bringToFront() override {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  }
+  void refresh() override {
+    window_->showView(ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle()));
+  }
+  void close() override {
+    if (window_) window_->close();
+  }
+
+ private:
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  QPointer<LargestItemsWindow> window_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(platform::Platform& platform, QWidget* parent)
     : QWidget(parent),
-      platform_(platform),
-      computerInfo_(platform),
-      list_(platform, computerInfo_),
-      launcher_(platform) {
+      logic_(std::make_unique<MainWindowLogic>(platform, static_cast<MainWindowView&>(*this),
+                                               windowThread_, sampler_)) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QString::fromLatin1(WindowCaption));
   setFont(WindowFont());
-  launcher_.Action = "Explore";
   // Every hint of the application is a balloon from here on, before any can show.
   il1_ = MakeBalloonImageList(this);
   balloonHint_ = MakeProgramBalloonHint(this, il1_);
 
-  model_ = new FolderListModel(list_, this);
+  model_ = new FolderListModel(*logic_, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -88,45 +111,15 @@ MainWindow::MainWindow(platform::Platform& platform, QWidget* parent)
   setTabOrder();
   resize(DesignClientWidth, DesignClientHeight);
 
-  SurveyRunner::Events events;
-  events.status = [this](const std::string& text) { stat1_->setText(ToQString(text)); };
-  events.rowsHandedBack = [this](std::size_t first, std::size_t last) {
-    model_->rowsChanged(first, last);
-  };
-  events.progress = [this](const std::string& text) { progress1_->setText(ToQString(text)); };
-  events.finished = [this](std::exception_ptr failure) { onSurveyFinished(failure); };
-  runner_ = std::make_unique<SurveyRunner>(list_, windowThread_, sampler_, std::move(events));
-  runner_->countText = [](std::uint64_t count) {
+  logic_->runner().countText = [](std::uint64_t count) {
     return ToBytes(QLocale().toString(qulonglong(count)));
   };
-  model_->setRunner(runner_.get());
-
-  FormCreate();
-  btn1_->setFocus();
+  logic_->FormCreate();
+  pnl1_->findChild<QWidget*>(QStringLiteral("btn1"))->setFocus();
 }
 
-MainWindow::~MainWindow() {
-  // The run's thread writes the rows; it must be gone before they are.
-  model_->setRunner(nullptr);
-  runner_.reset();
-}
-
-bool MainWindow::surveyRunning() const { return runner_->running(); }
-
-PictureButton* MainWindow::addButton(const ToolbarButton& entry, void (MainWindow::*handler)()) {
-  auto* button =
-      new PictureButton(QString::fromLatin1(entry.caption),
-                        QString::fromLatin1(entry.picture) + QStringLiteral(".svg"), pnl1_);
-  button->setObjectName(QString::fromLatin1(entry.name));
-  button->setFixedSize(ButtonWidth, ButtonHeight);
-  button->setToolTip(QString::fromLatin1(entry.hint));
-  connect(button, &QPushButton::clicked, this, [this, handler] {
-    // While a run lasts the commands are not taken; "Exit" closes, which stops the run.
-    if (surveyRunning() && handler != &MainWindow::btn4Click) return;
-    RunGuarded([this, handler] { (this->*handler)(); });
-  });
-  return button;
-}
+// The run's thread writes the rows; the logic stops it before the list's widgets go.
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolbar() {
   pnl1_ = RaisedPanel("pnl1", this);
@@ -134,25 +127,21 @@ void MainWindow::buildToolbar() {
   auto* row = new QHBoxLayout(pnl1_);
   row->setContentsMargins(ButtonMargin, ButtonMargin, ButtonMargin, ButtonMargin);
   row->setSpacing(2 * ButtonMargin);
-  const struct {
-    const char* name;
-    PictureButton** field;
-    void (MainWindow::*handler)();
-  } wiring[] = {{"btn1", &btn1_, &MainWindow::btn1Click}, {"btn2", &btn2_, &MainWindow::btn2Click},
-                {"btn3", &btn3_, &MainWindow::btn3Click}, {"btn4", &btn4_, &MainWindow::btn4Click},
-                {"btn5", &btn5_, &MainWindow::btn5Click}, {"btn6", &btn6_, &MainWindow::btn6Click},
-                {"btn7", &btn7_, &MainWindow::btn7Click}};
   bool rightGroup = false;
   for (const ToolbarButton& entry : ToolbarButtons) {
     if (entry.followsRightEdge && !rightGroup) {
       rightGroup = true;
       row->addStretch(1);
     }
-    for (const auto& w : wiring) {
-      if (std::string_view(w.name) != entry.name) continue;
-      *w.field = addButton(entry, w.handler);
-      row->addWidget(*w.field);
-    }
+    auto* button =
+        new PictureButton(QString::fromLatin1(entry.caption),
+                          QString::fromLatin1(entry.picture) + QStringLiteral(".svg"), pnl1_);
+    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setFixedSize(ButtonWidth, ButtonHeight);
+    button->setToolTip(QString::fromLatin1(entry.hint));
+    connect(button, &QPushButton::clicked, this,
+            [this, command = CommandOf(entry)] { logic_->run(command); });
+    row->addWidget(button);
   }
 }
 
@@ -166,13 +155,10 @@ void MainWindow::buildListPanel() {
   lv1_->setObjectName(QStringLiteral("lv1"));
   lv1_->setModel(model_);
   lv1_->setToolTip(QString::fromLatin1(ListHint));
-  connect(lv1_, &FolderListView::listDoubleClicked, this, [this] {
-    if (surveyRunning()) return;
-    RunGuarded([this] { lv1DblClick(); });
-  });
-  connect(lv1_, &FolderListView::contextMenuAsked, this, [this](int row, const QPoint& globalPos) {
-    RunGuarded([&] { lv1ContextMenu(row, globalPos); });
-  });
+  connect(lv1_, &FolderListView::listDoubleClicked, this,
+          [this] { logic_->run(Command::OpenFolder); });
+  connect(lv1_, &FolderListView::contextMenuAsked, this,
+          [this](int row, const QPoint& globalPos) { lv1ContextMenu(row, globalPos); });
   column->addWidget(lv1_, 1);
 
   // The status line: one plain text field, and beside it what a run is doing or left unread.
@@ -209,91 +195,49 @@ void MainWindow::setTabOrder() {
   QWidget::setTabOrder(previous, lv1_);
 }
 
-void MainWindow::FormCreate() {
-  readRegionalSettings();
-  model_->createBasicList();
-}
-
-void MainWindow::btn1Click() { runner_->start(SurveyRunner::Job::Survey); }
-
-void MainWindow::btn2Click() {
-  list_.SelectAll();
-  model_->rowsChanged();
-}
-
-void MainWindow::btn3Click() {
-  list_.SelectNone();
-  model_->rowsChanged();
-}
-
-void MainWindow::btn4Click() { close(); }
-
-void MainWindow::btn5Click() {
-  if (showAbout) showAbout();
-}
-
-void MainWindow::btn6Click() { ExportReport(platform_, list_, computerInfo_); }
-
-void MainWindow::btn7Click() { runner_->start(SurveyRunner::Job::Clear); }
-
-void MainWindow::lv1DblClick() {
-  const QModelIndexList selected = lv1_->selectionModel()->selectedRows();
-  std::optional<std::size_t> row;
-  if (!selected.isEmpty()) row = static_cast<std::size_t>(selected.first().row());
-  OpenDoubleClickedFolder(list_.rows(), row, platform_, launcher_);
-}
-
 void MainWindow::lv1ContextMenu(int row, const QPoint& globalPos) {
   if (row < 0) return;
   const auto shown = static_cast<std::size_t>(row);
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("lv1Menu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  QAction* largest = menu->addAction(QString::fromLatin1(LargestItemsCommand));
-  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
-  // offer on it; while a run writes the rows, they are not read.
-  largest->setEnabled(!surveyRunning() && OffersLargestItems(list_, shown));
-  connect(largest, &QAction::triggered, this, [this, shown] {
-    if (surveyRunning() || !OffersLargestItems(list_, shown)) return;
-    RunGuarded([&] { showLargestItems(shown); });
-  });
+  const std::vector<MenuEntry> entries = logic_->contextMenu(shown);
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    QAction* action = menu->addAction(ToQString(entries[index].text));
+    action->setEnabled(entries[index].enabled);
+    connect(action, &QAction::triggered, this,
+            [this, index, shown] { logic_->contextCommand(index, shown); });
+  }
   menu->popup(globalPos);
 }
 
-void MainWindow::showLargestItems(std::size_t row) {
-  QPointer<LargestItemsWindow>& window = largestWindows_[row];
-  if (!window) window = new LargestItemsWindow(row, platform_, launcher_, this);
-  window->showView(ViewOfLargestItems(list_, row, platform_.pathStyle()));
-  window->show();
-  window->raise();
-  window->activateWindow();
+// ---- What the logic asks of the window -----------------------------------------------------
+
+void MainWindow::showStatus(const std::string& text) { stat1_->setText(ToQString(text)); }
+
+void MainWindow::showProgress(const std::string& text) { progress1_->setText(ToQString(text)); }
+
+void MainWindow::showNewRows() { model_->rowsMade(); }
+
+void MainWindow::showRows(std::size_t first, std::size_t last) { model_->rowsChanged(first, last); }
+
+std::optional<std::size_t> MainWindow::selectedRow() const {
+  const QModelIndexList selected = lv1_->selectionModel()->selectedRows();
+  if (selected.isEmpty()) return std::nullopt;
+  return static_cast<std::size_t>(selected.first().row());
 }
 
-void MainWindow::refreshLargestItems() {
-  for (auto& [row, window] : largestWindows_) {
-    if (!window) continue;
-    if (OffersLargestItems(list_, row))
-      window->showView(ViewOfLargestItems(list_, row, platform_.pathStyle()));
-    else
-      window->close();
+void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failure); }
+
+std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
+  switch (kind) {
+    case RowWindowKind::LargestItems:
+      return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
   }
+  return nullptr;
 }
 
-void MainWindow::onSurveyFinished(std::exception_ptr failure) {
-  if (settingsChangedDuringRun_) readRegionalSettings();
-  refreshLargestItems();
-  if (failure) {
-    RunGuarded([failure] { std::rethrow_exception(failure); });
-  }
-  emit surveyFinished();
-  if (closeAfterRun_) close();
-}
-
-void MainWindow::readRegionalSettings() {
-  // The run's thread reads the settings; a change announced meanwhile waits for its end.
-  settingsChangedDuringRun_ = surveyRunning();
-  if (!settingsChangedDuringRun_) list_.setRegionalSettings(ReadRegionalSettings(platform_));
-}
+// ---- Qt's events ---------------------------------------------------------------------------
 
 void MainWindow::applyOuterMinimum() {
   const QSize frame = frameGeometry().size() - geometry().size();
@@ -321,28 +265,19 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (surveyRunning()) {
-    // The run stops first; the window closes as soon as it has.
-    closeAfterRun_ = true;
-    runner_->stop();
+  if (logic_->closeAsked())
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  for (auto& [row, window] : largestWindows_)
-    if (window) window->close();
-  event->accept();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && surveyRunning()) {
-    runner_->stop();
-    return;
-  }
+  if (event->key() == Qt::Key_Escape && logic_->escape()) return;
   QWidget::keyPressEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) readRegionalSettings();
+  if (event->type() == QEvent::LocaleChange) logic_->regionalSettingsChanged();
   QWidget::changeEvent(event);
 }
 

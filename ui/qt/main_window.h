@@ -1,20 +1,14 @@
-// The main window: the toolbar of seven commands, the folder list and the status line.
+// The main window: the toolbar of seven commands, the folder list and the status line. It turns
+// Qt's events into calls of the window's logic and draws what the logic tells it.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <exception>
-#include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 
-#include "core/folder_list.h"
-#include "core/system_folders.h"
-#include "platform/platform.h"
-#include "ui/launcher.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window_logic.h"
 #include "ui/qt/window_thread.h"
-#include "ui/survey_runner.h"
 
 class QFrame;
 class QLabel;
@@ -26,36 +20,18 @@ class FolderListView;
 class PictureButton;
 class BalloonHint;
 class ImageList;
-class LargestItemsWindow;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private MainWindowView {
   Q_OBJECT
 
  public:
   explicit MainWindow(platform::Platform& platform, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Shows the About window modally; set by whoever builds it. Until then "About..." does nothing.
-  std::function<void()> showAbout;
-
-  FolderList& folderList() { return list_; }
-  Launcher& launcher() { return launcher_; }
+  MainWindowLogic& logic() { return *logic_; }
+  FolderList& folderList() { return logic_->folderList(); }
   BalloonHint* balloonHint() const { return balloonHint_; }
-  bool surveyRunning() const;
-
-  // Handlers, named after the control and the event.
-  void FormCreate();
-  void btn1Click();  // Get Data
-  void btn2Click();  // Select All
-  void btn3Click();  // Select None
-  void btn4Click();  // Exit
-  void btn5Click();  // About...
-  void btn6Click();  // Export
-  void btn7Click();  // Clear
-  void lv1DblClick();
-  void lv1ContextMenu(int row, const QPoint& globalPos);
-  // "Largest items...": the row's window, opened or brought to the front.
-  void showLargestItems(std::size_t row);
+  bool surveyRunning() const { return logic_->surveyRunning(); }
 
  signals:
   // A survey or clear run has ended (its rows and status text are in place).
@@ -68,45 +44,37 @@ class MainWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // MainWindowView
+  void showStatus(const std::string& text) override;
+  void showProgress(const std::string& text) override;
+  void showNewRows() override;
+  void showRows(std::size_t first, std::size_t last) override;
+  std::optional<std::size_t> selectedRow() const override;
+  void closeWindow() override { close(); }
+  void showFailure(const std::exception& failure) override;
+  std::unique_ptr<RowWindow> openRowWindow(RowWindowKind kind, std::size_t row) override;
+  void runFinished() override { emit surveyFinished(); }
+
   void buildToolbar();
   void buildListPanel();
   void setTabOrder();
-  PictureButton* addButton(const ToolbarButton& button, void (MainWindow::*handler)());
+  void lv1ContextMenu(int row, const QPoint& globalPos);
   void applyOuterMinimum();
   void placeOnDesktop();
-  void onSurveyFinished(std::exception_ptr failure);
-  void readRegionalSettings();
-  // After a run the open "Largest items..." windows show what it found, or close when their
-  // row no longer offers it.
-  void refreshLargestItems();
 
-  platform::Platform& platform_;
-  ComputerInfo computerInfo_;
-  FolderList list_;
-  Launcher launcher_;
   ImageList* il1_ = nullptr;
   BalloonHint* balloonHint_ = nullptr;
   FolderListModel* model_ = nullptr;
   QtWindowThread windowThread_{this};
   QtRepeatingTimer sampler_;
-  std::unique_ptr<SurveyRunner> runner_;
-  // One window per row, so that two folders can be compared side by side.
-  std::map<std::size_t, QPointer<LargestItemsWindow>> largestWindows_;
   QFrame* pnl1_ = nullptr;
   QFrame* pnl2_ = nullptr;
   FolderListView* lv1_ = nullptr;
   QLabel* stat1_ = nullptr;
   QLabel* progress1_ = nullptr;
-  PictureButton* btn1_ = nullptr;
-  PictureButton* btn2_ = nullptr;
-  PictureButton* btn3_ = nullptr;
-  PictureButton* btn4_ = nullptr;
-  PictureButton* btn5_ = nullptr;
-  PictureButton* btn6_ = nullptr;
-  PictureButton* btn7_ = nullptr;
   bool placed_ = false;
-  bool closeAfterRun_ = false;
-  bool settingsChangedDuringRun_ = false;
+  // After the thread services it posts to, so that its run stops before they go.
+  std::unique_ptr<MainWindowLogic> logic_;
 };
 
 }  // namespace tarnwick::ui

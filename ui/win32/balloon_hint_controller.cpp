@@ -59,11 +59,12 @@ bool CancelsHint(UINT message) {
 
 // The lowest row of a mask bitmap's pixels that shows something, or -1.
 int LowestVisibleRow(HBITMAP andMask, HBITMAP colour, int width, int height) {
-  HDC screen = GetDC(nullptr);
-  const auto rows = [screen](HBITMAP bitmap, int w, int h) {
+  const WindowContext screen;
+  const auto rows = [&screen](HBITMAP bitmap, int w, int h) {
     std::vector<RGBQUAD> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     BITMAPINFO info = TopDown32BitInfo(w, h);
-    if (!GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS)) {
+    if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(h), pixels.data(), &info,
+                   DIB_RGB_COLORS)) {
       pixels.clear();
     }
     return pixels;
@@ -72,7 +73,6 @@ int LowestVisibleRow(HBITMAP andMask, HBITMAP colour, int width, int height) {
   const int maskHeight = colour ? height : height * 2;
   const std::vector<RGBQUAD> mask = rows(andMask, width, maskHeight);
   const std::vector<RGBQUAD> pixels = colour ? rows(colour, width, height) : std::vector<RGBQUAD>{};
-  ReleaseDC(nullptr, screen);
   if (mask.empty()) return -1;
   const auto at = [width](const std::vector<RGBQUAD>& v, int x, int y) {
     return v[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

@@ -127,12 +127,13 @@ BalloonWindow::~BalloonWindow() {
 
 BalloonTextMeasure BalloonWindow::textMeasure() const {
   return [this](BalloonText which, const std::string& text, int maxWidth) {
-    HDC dc = GetDC(window());
-    GdiSelection font(dc, which == BalloonText::Header ? headerFont_.get() : messageFont_.get());
+    const WindowContext context(window());
+    GdiSelection font(context.dc(),
+                      which == BalloonText::Header ? headerFont_.get() : messageFont_.get());
     const std::wstring wide = WideText(text);
     RECT r{0, 0, maxWidth, 0};
-    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, kTextFormat | DT_CALCRECT);
-    ReleaseDC(window(), dc);
+    DrawTextW(context.dc(), wide.c_str(), static_cast<int>(wide.size()), &r,
+              kTextFormat | DT_CALCRECT);
     return Size{r.right - r.left, r.bottom - r.top};
   };
 }

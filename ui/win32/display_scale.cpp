@@ -17,7 +17,7 @@ Function UserFunction(const char* name) {
 }  // namespace
 
 int ScreenDpi() {
-  ScreenContext screen;
+  WindowContext screen;
   return GetDeviceCaps(screen.dc(), LOGPIXELSY);
 }
 
@@ -43,7 +43,7 @@ OwnedFont MakeStatusFont(int dpi, bool bold) {
 }
 
 WindowFont MakeWindowFont(int dpi) {
-  ScreenContext screen;
+  WindowContext screen;
   LOGFONTA face{};
   face.lfHeight = ScaledFontHeight(dpi);
   face.lfCharSet = DEFAULT_CHARSET;

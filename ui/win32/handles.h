@@ -81,18 +81,20 @@ class PaintContext {
   HDC dc_;
 };
 
-// A device context of the whole screen, for measuring fonts before a window exists.
-class ScreenContext {
+// A window's device context, or the whole screen's for measuring before a window exists; given
+// back when it goes.
+class WindowContext {
  public:
-  ScreenContext() : dc_(GetDC(nullptr)) {}
-  ScreenContext(const ScreenContext&) = delete;
-  ScreenContext& operator=(const ScreenContext&) = delete;
-  ~ScreenContext() {
-    if (dc_) ReleaseDC(nullptr, dc_);
+  explicit WindowContext(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  WindowContext(const WindowContext&) = delete;
+  WindowContext& operator=(const WindowContext&) = delete;
+  ~WindowContext() {
+    if (dc_) ReleaseDC(window_, dc_);
   }
   HDC dc() const { return dc_; }
 
  private:
+  HWND window_;
   HDC dc_;
 };
 

@@ -118,9 +118,13 @@ void LargestItemsWindow::applyFonts() {
 
 void LargestItemsWindow::showView(const LargestItemsView& view) {
   fill(view);
+  activate();
+  focusFirstList();
+}
+
+void LargestItemsWindow::activate() {
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   SetActiveWindow(hwnd_);
-  focusFirstList();
 }
 
 void LargestItemsWindow::refill(const LargestItemsView& view) {

@@ -36,8 +36,10 @@ class LargestItemsWindow {
   // Windows does so itself; Wine leaves owned windows on screen.
   void followOwner(bool ownerMinimised);
 
-  // Shows another row's items in the same window, where the user left it, and activates it.
+  // Shows the items, activated, with the keys in the first list that has entries.
   void showView(const LargestItemsView& view);
+  // Brings the window back where the user left it, active, as it was.
+  void activate();
   // Shows the same row's items as a later run found them, neither showing nor activating the
   // window: the user is at the main window, which may be minimised.
   void refill(const LargestItemsView& view);

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 
-#include "report/report.h"
-#include "ui/double_click.h"
 #include "ui/largest_items_view.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
+#include "ui/win32/largest_items_window.h"
 #include "ui/win32/picture_button.h"
 
 namespace tarnwick::ui::win32 {
@@ -54,23 +53,41 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// The "Largest items..." window of a row as the logic keeps it.
+class LargestItemsRowWindow : public RowWindow {
+ public:
+  LargestItemsRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
+      : logic_(logic), row_(row), window_(owner, view(), [&logic](const LargestEntry& entry) {
+          OpenLargestEntry(entry, logic.platform(), logic.launcher());
+        }) {}
+  bool isOpen() const override { return window_.alive(); }
+  void bringToFront() override { window_.activate(); }
+  void refresh() override { window_.refill(view()); }
+  void close() override { window_.close(); }
+  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
+
+ private:
+  LargestItemsView view() const {
+    return ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle());
+  }
+
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  LargestItemsWindow window_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(platform::Platform& platform)
-    : platform_(platform),
-      computerInfo_(platform),
-      list_(platform, computerInfo_),
-      launcher_(platform),
-      buttons_{{
-          {ToolbarButtons[0], ButtonId(ToolbarButtons[0]), &MainWindow::btn1Click, nullptr, {}},
-          {ToolbarButtons[1], ButtonId(ToolbarButtons[1]), &MainWindow::btn2Click, nullptr, {}},
-          {ToolbarButtons[2], ButtonId(ToolbarButtons[2]), &MainWindow::btn3Click, nullptr, {}},
-          {ToolbarButtons[3], ButtonId(ToolbarButtons[3]), &MainWindow::btn6Click, nullptr, {}},
-          {ToolbarButtons[4], ButtonId(ToolbarButtons[4]), &MainWindow::btn7Click, nullptr, {}},
-          {ToolbarButtons[5], ButtonId(ToolbarButtons[5]), &MainWindow::btn5Click, nullptr, {}},
-          {ToolbarButtons[6], ButtonId(ToolbarButtons[6]), &MainWindow::btn4Click, nullptr, {}},
+    : buttons_{{
+          {ToolbarButtons[0], ButtonId(ToolbarButtons[0]), nullptr, {}},
+          {ToolbarButtons[1], ButtonId(ToolbarButtons[1]), nullptr, {}},
+          {ToolbarButtons[2], ButtonId(ToolbarButtons[2]), nullptr, {}},
+          {ToolbarButtons[3], ButtonId(ToolbarButtons[3]), nullptr, {}},
+          {ToolbarButtons[4], ButtonId(ToolbarButtons[4]), nullptr, {}},
+          {ToolbarButtons[5], ButtonId(ToolbarButtons[5]), nullptr, {}},
+          {ToolbarButtons[6], ButtonId(ToolbarButtons[6]), nullptr, {}},
       }} {
-  launcher_.Action = "Explore";
   const int dpi = ScreenDpi();
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
@@ -88,22 +105,16 @@ MainWindow::MainWindow(platform::Platform& platform)
   createControls();
   windowThread_ = std::make_unique<Win32WindowThread>(hwnd_, SurveyWakeMessage);
   sampler_ = std::make_unique<Win32RepeatingTimer>(hwnd_, ProgressTimer);
-  SurveyRunner::Events events;
-  events.status = [this](const std::string& text) { setStatusText(text); };
-  events.rowsHandedBack = [this](std::size_t first, std::size_t last) {
-    onRowsHandedBack(first, last);
-  };
-  events.progress = [this](const std::string& text) { setProgressText(text); };
-  events.finished = [this](std::exception_ptr failure) { onSurveyFinished(failure); };
-  runner_ = std::make_unique<SurveyRunner>(list_, *windowThread_, *sampler_, std::move(events));
-  FormCreate();
+  logic_ = std::make_unique<MainWindowLogic>(platform, static_cast<MainWindowView&>(*this),
+                                             *windowThread_, *sampler_);
+  logic_->FormCreate();
   layout();
   lastFocus_ = buttonById(btn1Id)->hwnd;
 }
 
 MainWindow::~MainWindow() {
   // The run's thread writes the rows; it must be gone before they are.
-  runner_.reset();
+  logic_.reset();
   // Destroyed by its owner, not closed: the message loop (or a failure box's) goes on.
   endLoopOnDestroy_ = false;
   if (hwnd_) DestroyWindow(hwnd_);
@@ -229,8 +240,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
-      if (largestItems_ && largestItems_->alive())
-        largestItems_->followOwner(wParam == SIZE_MINIMIZED);
+      if (logic_) logic_->ownerMinimised(wParam == SIZE_MINIMIZED);
       layout();
       return 0;
     case WM_PAINT:
@@ -289,7 +299,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       if (wParam) {
-        runner_.reset();
+        if (logic_) logic_->endSession();
         if (hwnd_) DestroyWindow(hwnd_);
       }
       return 0;
@@ -337,7 +347,7 @@ void MainWindow::layout() {
   place(stat1_, Bevel, height - Bevel - status, width - 2 * Bevel, status);
   if (moves) EndDeferWindowPos(moves);
   lv1_->divideColumns();
-  setProgressText(WindowText(progress1_));
+  showProgress(WindowText(progress1_));
   // The bevels move with the edges.
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -362,21 +372,18 @@ MainWindow::Button* MainWindow::buttonById(int id) {
 void MainWindow::onCommand(int id, int code) {
   if (id == IDCANCEL) {
     // Esc, through the dialog manager: it stops a run and does nothing else.
-    if (surveyRunning()) runner_->stop();
+    logic_->escape();
     return;
   }
-  Button* button = buttonById(id);
-  if (!button || code != BN_CLICKED) return;
-  // While a run lasts the commands are not taken; "Exit" closes, which stops the run.
-  if (surveyRunning() && id != btn4Id) return;
-  Guarded([this, button] { (this->*(button->handler))(); });
+  const Button* button = buttonById(id);
+  if (button && code == BN_CLICKED) logic_->run(CommandOf(button->entry));
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
   if (header.idFrom != static_cast<UINT_PTR>(lv1Id)) return 0;
   switch (header.code) {
     case NM_DBLCLK:
-      if (!surveyRunning()) Guarded([this] { lv1DblClick(); });
+      logic_->run(Command::OpenFolder);
       return 0;
     case LVN_ITEMCHANGING: {
       // The rows belong to the run while it lasts: the user's ticks wait for its end.
@@ -386,9 +393,8 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
     case LVN_ITEMCHANGED: {
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
       const auto ticked = CheckChangeOf(change);
-      if (ticked && !updatingList_ && !surveyRunning() && change.iItem >= 0 &&
-          static_cast<std::size_t>(change.iItem) < list_.rows().size())
-        list_.rows()[static_cast<std::size_t>(change.iItem)].Checked = *ticked;
+      if (ticked && !updatingList_ && change.iItem >= 0)
+        logic_->tick(static_cast<std::size_t>(change.iItem), *ticked);
       return 0;
     }
   }
@@ -403,30 +409,18 @@ void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void MainWindow::onClose() {
-  if (surveyRunning()) {
-    // The run stops first; the window closes as soon as it has.
-    closeAfterRun_ = true;
-    runner_->stop();
-    return;
-  }
-  DestroyWindow(hwnd_);
+  if (logic_->closeAsked()) DestroyWindow(hwnd_);
 }
 
 void MainWindow::onSettingChange(const char* area) {
-  if (lstrcmpiA(area, "intl") == 0) readRegionalSettings();
+  if (lstrcmpiA(area, "intl") == 0) logic_->regionalSettingsChanged();
 }
 
-void MainWindow::readRegionalSettings() {
-  // The run's thread reads the settings; a change announced meanwhile waits for its end.
-  settingsChangedDuringRun_ = surveyRunning();
-  if (!settingsChangedDuringRun_) list_.setRegionalSettings(ReadRegionalSettings(platform_));
-}
-
-void MainWindow::setStatusText(const std::string& text) {
+void MainWindow::showStatus(const std::string& text) {
   SendMessageA(stat1_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void MainWindow::setProgressText(const std::string& text) {
+void MainWindow::showProgress(const std::string& text) {
   SetWindowTextA(progress1_, text.c_str());
   if (text.empty()) {
     ShowWindow(progress1_, SW_HIDE);
@@ -434,13 +428,13 @@ void MainWindow::setProgressText(const std::string& text) {
   }
   RECT bar{};
   GetClientRect(stat1_, &bar);
-  HDC dc = GetDC(progress1_);
   SIZE extent{};
   {
-    GdiSelection selected(dc, reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const WindowContext context(progress1_);
+    GdiSelection selected(context.dc(),
+                          reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(context.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
   }
-  ReleaseDC(progress1_, dc);
   const int gap = scale_(ProgressGap);
   const int width = std::min<int>(extent.cx + gap, bar.right / 2);
   SetWindowPos(progress1_, nullptr, bar.right - width - gap / 2, 0, width, bar.bottom,
@@ -448,50 +442,32 @@ void MainWindow::setProgressText(const std::string& text) {
   InvalidateRect(progress1_, nullptr, TRUE);
 }
 
-void MainWindow::showRow(std::size_t index) {
+void MainWindow::showNewRows() {
   updatingList_ = true;
-  lv1_->showRow(index, runner_ ? runner_->shownRow(index) : ShownRowOf(list_.rows()[index]));
+  lv1_->createRows(logic_->folderList().rows());
   updatingList_ = false;
 }
 
-void MainWindow::showAllRows() {
-  for (std::size_t index = 0; index < list_.rows().size(); ++index) showRow(index);
-}
-
-// ---- Handlers ------------------------------------------------------------------------------
-
-void MainWindow::FormCreate() {
-  readRegionalSettings();
-  list_.CreateBasicList();
+void MainWindow::showRows(std::size_t first, std::size_t last) {
   updatingList_ = true;
-  lv1_->createRows(list_.rows());
+  for (std::size_t index = first; index <= last && index < logic_->folderList().rows().size();
+       ++index)
+    lv1_->showRow(index, logic_->shownRow(index));
   updatingList_ = false;
 }
 
-void MainWindow::btn1Click() { runner_->start(SurveyRunner::Job::Survey); }
+std::optional<std::size_t> MainWindow::selectedRow() const { return lv1_->selectedRow(); }
 
-void MainWindow::btn2Click() {
-  list_.SelectAll();
-  showAllRows();
-}
+void MainWindow::closeWindow() { SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
 
-void MainWindow::btn3Click() {
-  list_.SelectNone();
-  showAllRows();
-}
+void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failure); }
 
-void MainWindow::btn4Click() { SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
-
-void MainWindow::btn5Click() {
-  if (showAbout) showAbout();
-}
-
-void MainWindow::btn6Click() { ExportReport(platform_, list_, computerInfo_); }
-
-void MainWindow::btn7Click() { runner_->start(SurveyRunner::Job::Clear); }
-
-void MainWindow::lv1DblClick() {
-  OpenDoubleClickedFolder(list_.rows(), lv1_->selectedRow(), platform_, launcher_);
+std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
+  switch (kind) {
+    case RowWindowKind::LargestItems:
+      return std::make_unique<LargestItemsRowWindow>(hwnd_, *logic_, row);
+  }
+  return nullptr;
 }
 
 void MainWindow::lv1ContextPopup(LPARAM place) {
@@ -506,50 +482,15 @@ void MainWindow::lv1ContextPopup(LPARAM place) {
   }
   if (!row) return;
   OwnedMenu menu(Checked(CreatePopupMenu(), "Creating the list's menu"));
-  // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
-  // offer on it; while a run writes the rows, they are not read.
-  const UINT state = !surveyRunning() && OffersLargestItems(list_, *row) ? MF_ENABLED : MF_GRAYED;
-  Checked(AppendMenuA(menu.get(), MF_STRING | state, mnuLargestItemsId, LargestItemsCommand),
-          "Adding to the list's menu");
+  const std::vector<MenuEntry> entries = logic_->contextMenu(*row);
+  for (std::size_t index = 0; index < entries.size(); ++index)
+    Checked(AppendMenuA(menu.get(), MF_STRING | (entries[index].enabled ? MF_ENABLED : MF_GRAYED),
+                        mnuFirstId + index, entries[index].text.c_str()),
+            "Adding to the list's menu");
   const auto chosen =
       TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
-  if (chosen == mnuLargestItemsId) mnuLargestItemsClick(*row);
-}
-
-void MainWindow::mnuLargestItemsClick(std::size_t row) {
-  if (surveyRunning() || !OffersLargestItems(list_, row)) return;
-  const LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
-  largestItemsRow_ = row;
-  // One window: another row's items replace the shown ones where the user left the window.
-  if (largestItems_ && largestItems_->alive()) {
-    largestItems_->showView(view);
-    return;
-  }
-  largestItems_ = std::make_unique<LargestItemsWindow>(
-      hwnd_, view,
-      [this](const LargestEntry& entry) { OpenLargestEntry(entry, platform_, launcher_); });
-}
-
-void MainWindow::onRowsHandedBack(std::size_t first, std::size_t last) {
-  for (std::size_t index = first; index <= last && index < list_.rows().size(); ++index)
-    showRow(index);
-}
-
-void MainWindow::refreshLargestItems() {
-  if (!largestItems_ || !largestItems_->alive()) return;
-  if (OffersLargestItems(list_, largestItemsRow_))
-    largestItems_->refill(ViewOfLargestItems(list_, largestItemsRow_, platform_.pathStyle()));
-  else
-    largestItems_->close();
-}
-
-void MainWindow::onSurveyFinished(std::exception_ptr failure) {
-  showAllRows();
-  if (settingsChangedDuringRun_) readRegionalSettings();
-  // Guarded: a failure there must not keep a close asked for during the run from happening.
-  Guarded([this] { refreshLargestItems(); });
-  if (failure) Guarded([failure] { std::rethrow_exception(failure); });
-  if (closeAfterRun_) DestroyWindow(hwnd_);
+  if (chosen >= mnuFirstId)
+    logic_->contextCommand(static_cast<std::size_t>(chosen - mnuFirstId), *row);
 }
 
 }  // namespace tarnwick::ui::win32

@@ -35,7 +35,7 @@ StartupHooks AboutBoxAndBalloonHints() {
     extras->platform = platform::makeSystemPlatform();
     extras->aboutBox = std::make_unique<AboutBox>(instance, mainWindow.hwnd(), *extras->platform);
     // The result of the modal display is of no use: the window only informs.
-    mainWindow.showAbout = [about = extras->aboutBox.get()] { about->showModal(); };
+    mainWindow.logic().showAbout = [about = extras->aboutBox.get()] { about->showModal(); };
   };
   hooks.ending = [extras] {
     if (extras->balloonHint) extras->balloonHint->switchHintsOff();

@@ -204,7 +204,8 @@ TEST_F(LargestItemsCommandTest, RightClickOnASurveyedRowOpensItsLargestItemsWhic
   DoubleClickItem(GetDlgItem(window, ItemId::foldersListId), 2);
   EXPECT_EQ(fake->shellRequests.size(), 3u);
 
-  // The command on another row fills the same window.
+  // The command on another row opens a window of its own beside the first, so that the two can
+  // be compared; on the first row again it brings that window back instead of a second one.
   tick(Row + 1, true);
   ui().clickAndWait(Id::btn1Id);
   select(Row + 1);
@@ -212,14 +213,29 @@ TEST_F(LargestItemsCommandTest, RightClickOnASurveyedRowOpensItsLargestItemsWhic
   const auto again = menu();
   ASSERT_TRUE(again);
   PressInMenu(*again, {VK_DOWN, VK_RETURN});
-  ASSERT_TRUE(WaitUntil([&] {
-    return TextOf(window) == "Largest items: " + std::string(FolderCatalogue[Row + 1].Caption);
-  }));
-  EXPECT_EQ(largestItemsWindows(), std::vector<HWND>{window});
-  EXPECT_EQ(RowsOf(GetDlgItem(window, ItemId::filesListId)),
+  ASSERT_TRUE(WaitUntil([&] { return largestItemsWindows().size() == 2; }));
+  HWND other = nullptr;
+  for (HWND found : largestItemsWindows())
+    if (found != window) other = found;
+  ASSERT_TRUE(other);
+  EXPECT_EQ(TextOf(other), "Largest items: " + std::string(FolderCatalogue[Row + 1].Caption));
+  EXPECT_EQ(TextOf(window), "Largest items: " + std::string(FolderCatalogue[Row].Caption));
+  EXPECT_EQ(RowsOf(GetDlgItem(other, ItemId::filesListId)),
             std::vector<std::string>{"data | " + size(9) + " | 100%"});
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, ItemId::foldersListId)));
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, ItemId::foldersEmptyId)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(other, ItemId::foldersListId)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(other, ItemId::foldersEmptyId)));
+
+  rightClickAt(CentreOf(rowBounds(Row)));
+  const auto first = menu();
+  ASSERT_TRUE(first);
+  PressInMenu(*first, {VK_DOWN, VK_RETURN});
+  ASSERT_TRUE(WaitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(ui().threadId(), &info);
+    return info.hwndActive == window;
+  }));
+  EXPECT_EQ(largestItemsWindows().size(), 2u);
 }
 
 // After each run the window shows what the run found for its row, leaving the keys where the user
