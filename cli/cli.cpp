@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -30,14 +31,21 @@ int Main(int argc, char** argv) {
   HoldStandardDescriptors();
   auto platform = platform::makeSystemPlatform();
   std::signal(SIGINT, OnInterrupt);
+  // Where the system's streams do not take the program's text as it is (a console of Windows),
+  // the streams write through buffers of the platform's; elsewhere through buffers of ours that
+  // keep the first write error, so that output that did not reach its place is told.
+  const std::unique_ptr<std::streambuf> consoleOut = platform::makeStandardStreamBuffer(false);
+  const std::unique_ptr<std::streambuf> consoleErr = platform::makeStandardStreamBuffer(true);
   DescriptorOutput outBuffer(1);
   DescriptorOutput errBuffer(2);
-  std::ostream out(&outBuffer);
-  std::ostream err(&errBuffer);
+  std::ostream out(consoleOut ? consoleOut.get() : &outBuffer);
+  std::ostream err(consoleErr ? consoleErr.get() : &errBuffer);
   err.setf(std::ios::unitbuf);
   Context context{*platform, out, err, platform->standardErrorIsTerminal(), &stopRequested};
+  context.terminalEscapes = context.showProgress && platform->enableTerminalEscapes();
   context.recordsHistory = true;
-  int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  int status = Run(context, platform::commandLineArguments(argc, argv));
+  out.flush();
   // Output that did not reach its place is a failure, told even where the command succeeded; the
   // descriptor is closed here so that an error only the close reports is seen too.
   if (const int error = outBuffer.close(); error != 0) {

@@ -25,9 +25,11 @@ struct ReportRead {
   std::string generated;  // the footer's date and time text, by the regional settings of its day
 };
 
-// Nothing when the text is not a report: rows of known captions with location and size pairs,
+// Nothing when the bytes are not a report: rows of known captions with location and size pairs,
 // then the six footer lines, and nothing after them. Lines may end in CR LF or LF, the last one
-// also in nothing; a leading UTF-8 byte-order mark is passed over.
-std::optional<ReportRead> ReadReportText(const platform::Platform& platform, std::string_view text);
+// also in nothing. The bytes are either form a report is written in (report_encoding.h); the
+// texts read are the program's.
+std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
+                                         std::string_view bytes);
 
 }  // namespace tarnwick

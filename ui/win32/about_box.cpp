@@ -53,7 +53,7 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
   RegisterWindowClass(instance, &AboutBox::WindowProc);
   RECT frame{0, 0, scaled(AboutClientSize.width), scaled(AboutClientSize.height)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  CreateWindowExW(kExStyle, kClassName, platform::win32::WideFromAnsi(texts_.caption).c_str(),
+  CreateWindowExW(kExStyle, kClassName, platform::win32::DisplayWide(texts_.caption).c_str(),
                   kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                   frame.bottom - frame.top, owner, nullptr, instance, this);
 }

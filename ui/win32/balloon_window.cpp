@@ -88,7 +88,7 @@ BalloonScreen SystemBalloonScreen() {
   return screen;
 }
 
-std::wstring WideText(const std::string& text) { return platform::win32::WideFromAnsi(text); }
+std::wstring WideText(const std::string& text) { return platform::win32::DisplayWide(text); }
 
 BalloonWindow::BalloonWindow(HINSTANCE instance, HWND owner) : dpi_(ScreenDpi()) {
   RegisterWindowClass(instance, &BalloonWindow::WindowProc);

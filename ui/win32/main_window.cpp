@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_platform.h"
 #include "ui/largest_items_view.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
@@ -417,11 +418,13 @@ void MainWindow::onSettingChange(const char* area) {
 }
 
 void MainWindow::showStatus(const std::string& text) {
-  SendMessageA(stat1_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SendMessageW(stat1_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void MainWindow::showProgress(const std::string& text) {
-  SetWindowTextA(progress1_, text.c_str());
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SetWindowTextW(progress1_, wide.c_str());
   if (text.empty()) {
     ShowWindow(progress1_, SW_HIDE);
     return;
@@ -433,7 +436,7 @@ void MainWindow::showProgress(const std::string& text) {
     const WindowContext context(progress1_);
     GdiSelection selected(context.dc(),
                           reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(context.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(context.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
   }
   const int gap = scale_(ProgressGap);
   const int width = std::min<int>(extent.cx + gap, bar.right / 2);
