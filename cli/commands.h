@@ -15,6 +15,7 @@ namespace tarnwick::cli {
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitNotADirectory = 1;
 inline constexpr int ExitReportFailed = 1;  // the report was not written whole
+inline constexpr int ExitOutputFailed = 1;  // standard output could not be written whole
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitStoreFailed = 2;  // history: the store could not be read
 inline constexpr int ExitSkipped = 1;  // fleet import: something could not be read and was left out

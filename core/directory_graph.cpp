@@ -160,21 +160,28 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop, con
     return Frame{&node, 0, node.own(), node.inode->nodes == 1};
   };
   // The largest directories met so far, pruned to the count asked for whenever twice as many.
+  // Every directory as large as the last one kept stays too: among equal sizes the path decides,
+  // and paths are known only at the end, so the order of the walk must not.
   struct Ranked {
     std::uint64_t bytes;
     const Node* node;
   };
   std::vector<Ranked> ranked;
   std::uint64_t threshold = 0;
+  std::size_t pruneAt = ranking ? 2 * ranking->count : 0;
   auto rank = [&](const Frame& done) {
     const std::uint64_t bytes = ranking->allocated ? done.sum.allocated : done.sum.bytes;
-    if (ranking->count == 0 || bytes <= threshold) return;
+    if (ranking->count == 0 || bytes == 0 || bytes < threshold) return;
     ranked.push_back({bytes, done.node});
-    if (ranked.size() < 2 * ranking->count) return;
+    if (ranked.size() < pruneAt) return;
     std::nth_element(ranked.begin(), ranked.begin() + ranking->count - 1, ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.bytes > b.bytes; });
-    ranked.resize(ranking->count);
-    threshold = ranked.back().bytes;
+    threshold = ranked[ranking->count - 1].bytes;
+    ranked.erase(std::partition(ranked.begin(), ranked.end(),
+                                [threshold](const Ranked& r) { return r.bytes >= threshold; }),
+                 ranked.end());
+    // Many of one size would otherwise be pruned again at every one more.
+    pruneAt = std::max(pruneAt, 2 * ranked.size());
   };
   std::vector<Frame> path;
   path.push_back(enter(root));

@@ -28,6 +28,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     return options.walk.stop && options.walk.stop->load(std::memory_order_relaxed);
   };
   totalSize_ = 0;
+  unanswered_.clear();
   setStatus("Retriving Data...");
   // One record of the directories listed for the whole run: a folder inside another row's tree,
   // or the same as another row's, is summed from it instead of being listed again.
@@ -58,11 +59,27 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     FolderRow& row = rows_[r];
     LargestItems largest;
     FolderMap map;
+    const std::string location =
+        row.Checked ? LocateFolder(computerInfo_, FolderCatalogue[r].Source) : std::string();
+    const FolderAnswer answer =
+        row.Checked
+            ? AskDirectoryExists(platform_, location, options.folderAnswerWait, options.walk.stop)
+            : FolderAnswer::NotADirectory;
+    if (answer == FolderAnswer::Stopped) {
+      setStatus("Stopped");
+      return false;
+    }
+    if (answer == FolderAnswer::NoAnswer) {
+      unanswered_.push_back(r);
+      if (WalkReport* report = options.walk.report) {
+        ++report->unreadableDirectories;
+        if (report->keepPaths) report->unreadablePaths.push_back(location);
+      }
+    }
     std::vector<LargestItem> large;
     if (!row.Checked) {
       row.SubItems.clear();
-    } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
-               DirectoryExists(platform_, location)) {
+    } else if (answer == FolderAnswer::Directory) {
       walk.largest = ranked ? &largest : nullptr;
       walk.map = options.map ? &map : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/folder_catalogue.h"
+#include "core/folder_check.h"
 #include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "core/largest_items.h"
@@ -46,6 +47,8 @@ struct SurveyOptions {
   // `FolderList::largeDirectories`), for the history store; 0 keeps none.
   std::size_t largeDirectories = 0;
   SurveyObserver observer;
+  // How long a row's folder may take to tell that it is there before the run goes on without it.
+  std::chrono::milliseconds folderAnswerWait = kFolderAnswerWait;
 };
 
 class FolderList {
@@ -66,7 +69,9 @@ class FolderList {
   void CreateBasicList();
   // Returns false when the stop request ended the run early: the rows before the one being
   // measured keep their new values, that row and the later ones are untouched, TotalSize is the
-  // partial sum and the status reads "Stopped".
+  // partial sum and the status reads "Stopped". Each ticked row's folder is looked at on a thread
+  // of its own: a folder whose disk does not answer in time is left as a missing one is, counted
+  // as a directory that could not be read, and the run goes on with the next row.
   bool RunSurvey(const SurveyOptions& options = {});
   void SelectAll();
   void SelectNone();
@@ -87,6 +92,8 @@ class FolderList {
   // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
   // with their full paths, as the last run that reached the row found them.
   const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
+  // The ticked rows whose folders did not answer in the last run, in row order.
+  const std::vector<std::size_t>& unansweredRows() const { return unanswered_; }
 
  private:
   platform::Platform& platform_;
@@ -97,6 +104,7 @@ class FolderList {
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
   std::vector<std::shared_ptr<const FolderMap>> maps_;  // the same
   std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
+  std::vector<std::size_t> unanswered_;
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

@@ -203,6 +203,11 @@ FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limi
     result.error = 5;  // access denied, as Windows answers for a folder
     return result;
   }
+  if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    result.notRegular = true;
+    return result;
+  }
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -221,6 +226,12 @@ FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limi
   }
   ::close(fd);
   return result;
+}
+
+std::optional<std::int64_t> PosixPlatform::secondsSinceWritten(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(::time(nullptr)) - static_cast<std::int64_t>(status.st_mtime);
 }
 
 LocalTime PosixPlatform::localTime() {
