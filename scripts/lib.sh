@@ -13,9 +13,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt
 # folder in the file manager, and file, with which xdg-open tells a folder where it does not know
 # the desktop.
 RUN_PACKAGES=(xdg-utils file)
-# The tests of the parallel walk and of the survey's shared record of directories: races show in
-# them only now and then, so scripts/test and bench/stress.sh run them repeatedly.
-STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)'
+# The tests of the parallel walk, of the survey's shared record of directories and of programs
+# writing one history store at once: races show in them only now and then, so scripts/test and
+# bench/stress.sh run them repeatedly.
+STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)|StoreTest\.(TwoWriters|AKill)'
 
 # Debian packages of the Windows cross build and of its tests under Wine (locales: the Japanese
 # locale those tests make for a double-byte code page; xvfb, xauth and Wine's own fonts, Tahoma
