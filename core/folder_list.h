@@ -102,7 +102,7 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
-  std::vector<std::shared_ptr<const FolderMap>> maps_;  // the same
+  std::vector<std::shared_ptr<const FolderMap>> maps_;      // the same
   std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::vector<std::size_t> unanswered_;
   std::string status_;

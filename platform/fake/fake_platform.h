@@ -74,8 +74,8 @@ class FakePlatform : public Platform {
 
   // Files of the report: a code other than 0 makes the operation ("lock", "create", "write",
   // "flush", "close", "rename", "delete", "flush folder", "mkdir", "read") on that path fail with
-  // it before the real file is touched. A rename is asked with its source path, a file's writes with the path
-  // it was created at.
+  // it before the real file is touched. A rename is asked with its source path, a file's writes
+  // with the path it was created at.
   std::function<FileErrorCode(std::string_view operation, const std::string& path)> fileFault;
   // A disk with this many bytes left for the files of the report: a write that does not fit
   // writes what fits and fails with 101.
