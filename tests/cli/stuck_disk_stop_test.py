@@ -7,13 +7,15 @@ that answer comes, so the status is looked at once the disk answers.)
 
 A folder whose own attributes do not come (Temp on /hung-*, whose getattr waits like /stuck's
 listing) holds up neither a survey, which measures the folders after it and says that one did not
-answer, nor a Ctrl-C, which ends the survey within a second with what it measured.
+answer, nor a Ctrl-C, which ends the survey within a second with what it measured. And the
+program's file replaced while export waits on the disk: the report still bears its name.
 
     stuck_disk_stop_test.py TARNWICK-CLI
 
 Exits 77 (skipped) with a message where FUSE cannot be used here."""
 import errno
 import os
+import shutil
 import signal
 import stat
 import subprocess
@@ -97,7 +99,7 @@ def read_to_end(stream, into):
     into.append(stream.read())
 
 
-def run_until_stuck(command, reached, release, interrupt, env=None):
+def run_until_stuck(command, reached, release, interrupt, env=None, while_stuck=None):
     """Starts the command, waits until the file system holds it, sends Ctrl-C if asked, and waits
     up to 30 s for the output to end; then lets the disk answer. Gives the output, standard
     error, the seconds from the Ctrl-C (or from the disk's holding) to the output's end, and the
@@ -119,6 +121,9 @@ def run_until_stuck(command, reached, release, interrupt, env=None):
     asked = time.monotonic()
     if interrupt:
         process.send_signal(signal.SIGINT)
+    if while_stuck:
+        while_stuck()
+        open(release, "w").close()
     for reader in readers:
         reader.join(timeout=max(0.0, asked + 30 - time.monotonic()))
     took = time.monotonic() - asked
@@ -181,6 +186,31 @@ def check_survey(cli, mountpoint, reached, release, interrupt, folder):
     return f"{name}: " + "; ".join(problems) if problems else None
 
 
+def check_export_of_a_replaced_program(cli, mountpoint, reached, release, folder):
+    """The program's file replaced while export measures (an update, say): the report still
+    bears the program's name, not that of the link text of a deleted file."""
+    bin_folder = os.path.join(folder, "bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    program = os.path.join(bin_folder, "tarnwick-cli")
+    shutil.copy2(cli, program)
+
+    def replace():
+        os.remove(program)
+        shutil.copy2(cli, program)
+
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(mountpoint, "stuck"),
+               XDG_CONFIG_HOME=folder, XDG_CACHE_HOME=folder, HOME=folder)
+    out, err, took, status = run_until_stuck([program, "export", "App Data"], reached, release,
+                                             False, env, replace)
+    problems = []
+    if status != 0:
+        problems.append(f"exit status {status}: {err!r}")
+    names = sorted(os.listdir(bin_folder))
+    if names != ["tarnwick-cli", "tarnwick-cli.csv"]:
+        problems.append(f"the folder holds {names}")
+    return "export, program replaced: " + "; ".join(problems) if problems else None
+
+
 def main():
     cli = os.path.abspath(sys.argv[1])
     if not os.path.exists("/dev/fuse"):
@@ -200,6 +230,8 @@ def main():
                                                   ["size", "--bytes"],
                                                   ["size", "--bytes", "--top"])
                         if (problem := check(cli, mountpoint, reached, release, arguments))]
+            failures += [problem for problem in [check_export_of_a_replaced_program(
+                cli, mountpoint, reached, release, folder)] if problem]
             failures += [problem for interrupt in (True, False)
                          if (problem := check_survey(cli, mountpoint, reached, release, interrupt,
                                                      folder))]
