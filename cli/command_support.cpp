@@ -105,13 +105,13 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     progress.setLabel(list.rows()[row].Caption);
     survey.rowInHand = row;
     valuesBefore = list.rows()[row].SubItems.size();
-    unreadableBefore = json.report.unreadableDirectories;
+    unreadableBefore = list.walkReport().unreadableDirectories;
   };
   const char separator = list.regionalSettings().decimalSeparator;
   options.observer.rowFinished = [&](std::size_t row) {
     const FolderRow& done = list.rows()[row];
     if (!done.Checked) return;
-    survey.unreadable[row] = json.report.unreadableDirectories - unreadableBefore;
+    survey.unreadable[row] = list.walkReport().unreadableDirectories - unreadableBefore;
     JsonFolder folder;
     folder.caption = done.Caption;
     const FolderMeasure& rowMeasure = list.measureOf(row);
@@ -130,6 +130,10 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   };
   survey.finished = list.RunSurvey(options);
   json.report.merge(list.walkReport());
+  for (const std::size_t row : list.unansweredRows())
+    context.err << context.program << ": " << list.rows()[row].Caption << ": "
+                << LocateFolder(survey.computerInfo, FolderCatalogue[row].Source)
+                << NoAnswerMessage(options.folderAnswerWait) << "; not measured\n";
   json.top = survey.measure.top != 0;
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
@@ -168,6 +172,10 @@ SurveyRecord RecordOf(const Survey& survey) {
                               folder.directories, folder.onlineOnlyBytes});
   }
   return record;
+}
+
+std::string NoAnswerMessage(std::chrono::milliseconds wait) {
+  return " did not answer within " + std::to_string((wait.count() + 999) / 1000) + " seconds";
 }
 
 std::string StoppedMessage(const Survey& survey) {

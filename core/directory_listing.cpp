@@ -209,6 +209,11 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
   // With a graph the listing's own measure goes to its node too, whence every walk that meets the
   // directory sums it.
   FolderMeasure own;
+  // For a map: the batch's largest files, handed to the directory's record once per batch.
+  DirectoryGraph::Node* const graphNode = listing->node->graphNode;
+  const std::size_t mapFiles = graphNode ? mapFiles_ : 0;
+  std::vector<LargestItem> mapped;
+  std::uint64_t mapThreshold = 0;
   for (DirectoryEntry& entry : entries) {
     if (entry.kind == EntryKind::Directory) {
       if (!listing->revisit) ++own.directories;
@@ -220,6 +225,13 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (links_ && entry.links != 1 && !links_->firstSight(entry.file)) continue;
     own += FolderMeasure{entry.size, entry.allocated, 1, 0, entry.onlineOnly ? entry.size : 0};
+    if (mapFiles != 0 && entry.size > mapThreshold) {
+      mapped.push_back({entry.name, entry.size});
+      if (mapped.size() == 2 * mapFiles) {
+        KeepLargest(mapped, mapFiles);
+        mapThreshold = mapped.back().bytes;
+      }
+    }
     if (const auto& feeds = listing->node->feeds) {
       const std::uint64_t ranked = largestAllocated_ ? entry.allocated : entry.size;
       for (const DirectoryNode::Feed& feed : *feeds)
@@ -228,7 +240,8 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     }
   }
   if (!worker.found.empty()) worker.foundIn = listing;
-  if (DirectoryGraph::Node* graphNode = listing->node->graphNode) graphNode->add(own);
+  if (!mapped.empty()) graph_->keepOwnFiles(*graphNode, mapped, mapFiles);
+  if (graphNode) graphNode->add(own);
   worker.measure += own;
   tellCaller(measured, 0);
 }

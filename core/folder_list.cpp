@@ -30,12 +30,14 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   totalSize_ = 0;
   walkReport_ = {};
   walkReport_.keepPaths = options.walk.keepPaths;
+  unanswered_.clear();
   setStatus("Retriving Data...");
   // One record of the directories listed for the whole run: a folder inside another row's tree,
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
   measures_.resize(rows_.size());
+  maps_.resize(rows_.size());
   largeDirectories_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
@@ -61,12 +63,29 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     FolderRow& row = rows_[r];
     LargestItems largest;
     measures_[r] = {};
+    FolderMap map;
+    const std::string location =
+        row.Checked ? LocateFolder(computerInfo_, FolderCatalogue[r].Source) : std::string();
+    const FolderAnswer answer =
+        row.Checked
+            ? AskDirectoryExists(platform_, location, options.folderAnswerWait, options.walk.stop)
+            : FolderAnswer::NotADirectory;
+    if (answer == FolderAnswer::Stopped) {
+      walkReport_.stopped = true;
+      setStatus("Stopped");
+      return false;
+    }
+    if (answer == FolderAnswer::NoAnswer) {
+      unanswered_.push_back(r);
+      ++walkReport_.unreadableDirectories;
+      if (walkReport_.keepPaths) walkReport_.unreadablePaths.push_back(location);
+    }
     std::vector<LargestItem> large;
     if (!row.Checked) {
       row.SubItems.clear();
-    } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
-               DirectoryExists(platform_, location)) {
+    } else if (answer == FolderAnswer::Directory) {
       walk.largest = ranked ? &largest : nullptr;
+      walk.map = options.map ? &map : nullptr;
       const FolderMeasurement measured = sizes.measure(location, walk);
       walkReport_.merge(measured.report);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
@@ -87,6 +106,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       if (options.largest == 0) largest = {};
     }
     largest_[r] = std::move(largest);
+    maps_[r] = map.empty() ? nullptr : std::make_shared<const FolderMap>(std::move(map));
     largeDirectories_[r] = std::move(large);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
@@ -102,6 +122,10 @@ const LargestItems& FolderList::largestItems(std::size_t row) const {
 const FolderMeasure& FolderList::measureOf(std::size_t row) const {
   static const FolderMeasure none;
   return row < measures_.size() ? measures_[row] : none;
+}
+
+std::shared_ptr<const FolderMap> FolderList::map(std::size_t row) const {
+  return row < maps_.size() ? maps_[row] : nullptr;
 }
 
 const std::vector<LargestItem>& FolderList::largeDirectories(std::size_t row) const {

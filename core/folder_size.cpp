@@ -50,7 +50,8 @@ WalkRoot RootOf(platform::Platform& platform, const std::string& path) {
 FolderMeasurement GetFolderSize(platform::Platform& platform, const std::string& path,
                                 bool includeSubfolders, const WalkOptions& options) {
   // The largest directories need each directory's sum, which a record of the walk keeps.
-  if (options.largest && includeSubfolders) return FolderSizes(platform).measure(path, options);
+  if ((options.largest || options.map) && includeSubfolders)
+    return FolderSizes(platform).measure(path, options);
   const WalkRoot root = RootOf(platform, path);
   return TreeWalk(platform.shared_from_this(), includeSubfolders, options)
       .run(root.openPath, root.prefix);
@@ -97,7 +98,7 @@ FolderMeasurement FolderSizes::measure(const std::string& path, const WalkOption
   // A file of several names counts where it is first seen, which may be another folder's tree:
   // a sum kept from there would hold names this folder must not count. Each folder is walked.
   if (options.links) {
-    if (!options.largest) return GetFolderSize(*platform_, path, true, options);
+    if (!options.largest && !options.map) return GetFolderSize(*platform_, path, true, options);
     return FolderSizes(*platform_).measureWhole(path, options);
   }
   return measureWhole(path, options);
@@ -120,7 +121,11 @@ FolderMeasurement FolderSizes::measureWhole(const std::string& path, const WalkO
   }
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
+  if (options.map) *options.map = {};
   if (!walk.root()) return result;
+  if (options.map)
+    *options.map =
+        graph_->map(*walk.root(), root.openPath, platform_->pathStyle().delimiter, options.stop);
   const DirectoryGraph::Ranking ranking{
       options.largestDirectoryCount != 0 ? options.largestDirectoryCount : options.largestCount,
       options.largestAllocated};
@@ -150,6 +155,7 @@ FolderMeasurement FolderSizes::measureWhole(const std::string& path, const WalkO
     quiet.keepPaths = false;
     quiet.progress = nullptr;
     quiet.largest = &alone;
+    quiet.map = nullptr;
     FolderSizes(*platform_).measureWhole(path, quiet);
     largest->files = std::move(alone.files);
   }

@@ -107,6 +107,7 @@ class TreeWalk::Walk : public std::enable_shared_from_this<Walk> {
   const bool largest_;  // the largest items are asked for
   const std::size_t largestCount_;
   const bool largestAllocated_;
+  const std::size_t mapFiles_;  // each directory's largest files kept for a map; 0: no map
   const unsigned heldDirectories_;
   const bool keepPaths_;
   const unsigned threads_;

@@ -73,6 +73,7 @@ TreeWalk::Walk::Walk(std::shared_ptr<platform::Platform> platform, bool includeS
       largest_(options.largest != nullptr),
       largestCount_(options.largestCount),
       largestAllocated_(options.largestAllocated),
+      mapFiles_(options.map ? options.mapFiles : 0),
       heldDirectories_(options.heldDirectories),
       keepPaths_(options.keepPaths),
       threads_(ThreadCount(options.threads)),

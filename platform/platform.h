@@ -132,11 +132,13 @@ struct ReportLockResult {
 };
 
 // A file read whole. `error` is None on success; a file longer than the limit asked for is not
-// read.
+// read, nor is what is no regular file (a FIFO, a device, a socket), which may never end or never
+// begin.
 struct FileReadResult {
   std::string bytes;
   FileError error;
   bool tooLong = false;
+  bool notRegular = false;
 };
 
 struct LocalTime {
@@ -276,6 +278,11 @@ class Platform : public std::enable_shared_from_this<Platform> {
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;
+  // How many seconds ago the file at `path` (a link itself, not followed) was last written;
+  // nothing where that cannot be read.
+  virtual std::optional<std::int64_t> secondsSinceWritten(const std::string&) {
+    return std::nullopt;
+  }
   // True when the file's data lie with a cloud provider, not on this disk: reading it would
   // download it, so the program reads it not at all. Asked of the file's attributes alone.
   virtual bool isOnlineOnly(const std::string&) { return false; }
