@@ -88,7 +88,8 @@ int RunMap(Context& context, const Arguments& arguments) {
   options.progress = progress.progress();
   options.stop = context.stop;
   options.map = &map;
-  if (GetFolderSize(context.platform, path, true, options).report.stopped) {
+  const WalkReport report = GetFolderSize(context.platform, path, true, options).report;
+  if (report.stopped) {
     context.err << context.program << ": stopped: " << path << " was measured only in part\n";
     return ExitStopped;
   }

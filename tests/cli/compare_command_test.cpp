@@ -205,7 +205,8 @@ TEST_F(CompareCommandTest, RefusesAFileThatIsNeitherWithExitStatus2) {
 #endif
   // A read that fails names the file and the error.
   fake->fileFault = [&](std::string_view operation, const std::string& path) {
-    return operation == "read" && path == report ? 23 : 0;
+    return operation == "read" && path == report ? platform::FileError::FromSystem(23)
+                                                 : platform::FileError();
   };
   EXPECT_EQ(run({"survey", "Temp", "--compare", report}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("--compare: " + report + ": I/O error 23."));

@@ -134,7 +134,8 @@ TEST_F(ExportCommandTest, SurveyReplacesOnlyAReportAndBacksUpOnlyOverABackup) {
        [&] {
          std::ofstream(report, std::ios::binary) << tarnwicksReport;
          fake->fileFault = [report](std::string_view operation, const std::string& path) {
-           return operation == "read" && path == report ? 23 : 0;
+           return operation == "read" && path == report ? platform::FileError::FromSystem(23)
+                                                        : platform::FileError();
          };
        },
        report + " could not be read to tell whether it is a report: I/O error 23."},

@@ -36,7 +36,7 @@ class MapCommandTest : public ::testing::Test {
     return cli::Run(context, args);
   }
 
-  std::unique_ptr<FakePlatform> fake = FakePlatform::Posix();
+  std::shared_ptr<FakePlatform> fake = FakePlatform::Posix();
   std::ostringstream out, err;
 };
 

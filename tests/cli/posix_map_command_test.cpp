@@ -35,7 +35,7 @@ class MapPngTest : public ::testing::Test {
     return cli::Run(context, args);
   }
 
-  std::unique_ptr<platform::Platform> platform = platform::makeSystemPlatform();
+  std::shared_ptr<platform::Platform> platform = platform::makeSystemPlatform();
   std::string dir = testing::MakeTemporaryFolder("tarnwick-map-");
   std::string picture = dir + "/map.png";
   std::ostringstream out, err;

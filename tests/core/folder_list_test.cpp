@@ -212,15 +212,13 @@ TEST_F(FolderListTest, AFolderWhoseDiskDoesNotAnswerIsLeftBehind) {
   };
   fake->shellFolders[40] = "C:\\WINDOWS";  // Profile, the last row
   tick({TempRow, 28});
-  WalkReport report;
   SurveyOptions options;
-  options.walk.report = &report;
   options.folderAnswerWait = std::chrono::milliseconds(200);
   EXPECT_TRUE(list.RunSurvey(options));
   EXPECT_THAT(list.rows()[TempRow].SubItems, IsEmpty());
   EXPECT_THAT(list.rows()[28].SubItems, ElementsAre("C:\\WINDOWS", "1 MB"));
   EXPECT_THAT(list.unansweredRows(), ElementsAre(TempRow));
-  EXPECT_EQ(report.unreadableDirectories, 1u);
+  EXPECT_EQ(list.walkReport().unreadableDirectories, 1u);
   EXPECT_EQ(list.TotalSize(), 1050624u);
 
   std::atomic<bool> stop{false};

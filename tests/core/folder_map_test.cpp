@@ -16,7 +16,7 @@ using platform::FakePlatform;
 
 // /r: top 500, and a/ (x 100, y 300, and b/ with twelve files of 10..120) and empty/ (an empty
 // file only).
-std::unique_ptr<FakePlatform> SmallTree() {
+std::shared_ptr<FakePlatform> SmallTree() {
   auto fake = FakePlatform::Posix();
   fake->tree = FakeNode{};
   fake->treeRoot = "/r";
@@ -101,7 +101,7 @@ TEST(FolderMap, ASurveysRowsEachGetTheirMapFromTheOneRecord) {
       FolderMap map;
       WalkOptions options{threads};
       options.map = &map;
-      const std::uint64_t size = sizes.measure(folder, options);
+      const std::uint64_t size = sizes.measure(folder, options).measure.bytes;
       ASSERT_FALSE(map.empty());
       EXPECT_EQ(map.directory(0).bytes, size);
       std::vector<Shown> all;
