@@ -31,6 +31,7 @@ int Main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
   Context context{*platform, std::cout, std::cerr, platform->standardErrorIsTerminal(),
                   &stopRequested};
+  context.recordsHistory = true;
   const int status = Run(context, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   std::cout.flush();
   std::cerr.flush();

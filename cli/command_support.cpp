@@ -7,6 +7,7 @@
 #include "cli/survey_line.h"
 #include "core/size_text.h"
 #include "tarnwick/identity.h"
+#include "history/recording.h"
 
 namespace tarnwick::cli {
 
@@ -77,6 +78,8 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     return UsageError(context, command, *error);
   survey.measure.applyTo(options.walk);
   options.largest = survey.measure.top;
+  if (survey.keepsLargeDirectories) options.largeDirectories = history::RecordedDirectoryCount;
+  survey.unreadable.assign(FolderCatalogue.size(), 0);
   FolderList& list = survey.list;
   list.setRegionalSettings(ReadRegionalSettings(context.platform));
   list.CreateBasicList();
@@ -100,16 +103,19 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   FolderMeasure rowMeasure;
   options.walk.measure = &rowMeasure;
   std::size_t valuesBefore = 0;
+  std::uint64_t unreadableBefore = 0;
   options.observer.rowStarted = [&](std::size_t row) {
     progress.setLabel(list.rows()[row].Caption);
     survey.rowInHand = row;
     rowMeasure = {};
     valuesBefore = list.rows()[row].SubItems.size();
+    unreadableBefore = json.report.unreadableDirectories;
   };
   const char separator = list.regionalSettings().decimalSeparator;
   options.observer.rowFinished = [&](std::size_t row) {
     const FolderRow& done = list.rows()[row];
     if (!done.Checked) return;
+    survey.unreadable[row] = json.report.unreadableDirectories - unreadableBefore;
     JsonFolder folder;
     folder.caption = done.Caption;
     if (done.SubItems.size() > valuesBefore) {

@@ -41,6 +41,10 @@ struct Survey {
   JsonDocument json;  // every row the run finished, ticked, in catalogue order
   bool finished = true;
   std::size_t rowInHand = 0;  // the row the run reached last; after a stop, the one it cut short
+  // Set before the run when the history store is to record it: each folder's large directories
+  // are kept.
+  bool keepsLargeDirectories = false;
+  std::vector<std::uint64_t> unreadable;  // by row: the directories its walk could not read
 };
 
 // Ticks the rows the arguments name and runs the survey; the status of a usage error instead.

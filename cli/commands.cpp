@@ -1,5 +1,6 @@
 // The commands' help table and the dispatch from a command's name to its runner.
 #include "cli/command_support.h"
+#include "cli/history_support.h"
 
 namespace tarnwick::cli {
 
@@ -33,7 +34,11 @@ const std::vector<Command>& CommandTable() {
         "with --json or as a CSV report (or its .bak): \"+1.5 GB\", \"-340 KB\", \"new\", "
         "\"gone\",\n"
         "or \"moved\" when its location changed. A report holds rounded size texts, so changes\n"
-        "against one are approximate, and the column says so.",
+        "against one are approximate, and the column says so. With --since, the change is\n"
+        "counted exactly from the history store: against each folder's latest survey at or\n"
+        "before then, measured the same way on this computer.\n"
+        "A finished survey is recorded in the history store (see \"history\") unless\n"
+        "--no-history is given or TARNWICK_HISTORY is \"off\".",
         {{"--all", "", "survey every folder"},
          {"--json", "", "print one JSON document instead of the table (schema in the README)"},
          {"--line", "",
@@ -41,6 +46,10 @@ const std::vector<Command>& CommandTable() {
          {"--csv", "FILE",
           "also write the CSV report to FILE (a report's place only; \"-\": standard output)"},
          {"--compare", "FILE", "add each folder's change since the survey saved in FILE"},
+         {"--since", "last|SPAN|DATE",
+          "add each folder's change since the last recorded survey, or the one at or before a\n"
+          "span ago (7d, 4w, 3m, 1y) or a date (2026-12-01, UTC)"},
+         NoHistoryOption,
          DiskUsageOption,
          CountLinksOnceOption,
          CountsOption,
@@ -54,8 +63,9 @@ const std::vector<Command>& CommandTable() {
         "Surveys as \"survey\" does, then writes the report as \"Export\" does in the window:\n"
         "beside this program, named after it with \".csv\", the previous report kept with\n"
         "\".bak\". Prints where the report went. A report that could not be written whole is\n"
-        "told on standard error with the window's message, and the exit status is 1.",
-        {{"--all", "", "survey every folder"}, ThreadsOption, ErrorsOption}},
+        "told on standard error with the window's message, and the exit status is 1. The survey\n"
+        "is recorded in the history store as \"survey\" records it.",
+        {{"--all", "", "survey every folder"}, NoHistoryOption, ThreadsOption, ErrorsOption}},
        RunExport},
       {{"size",
         "[--bytes] DIR...",
@@ -74,6 +84,49 @@ const std::vector<Command>& CommandTable() {
          ThreadsOption,
          ErrorsOption}},
        RunSize},
+      {{"history",
+        "[FOLDER...]",
+        "Show each folder's size at every recorded survey, or what grew inside one.",
+        "Every finished \"survey\" and \"export\", and every \"Get Data\" of the window, is\n"
+        "recorded in the history store: $XDG_DATA_HOME/tarnwick/history.sqlite3\n"
+        "(~/.local/share/...) or %LOCALAPPDATA%\\Tarnwick\\history.sqlite3; TARNWICK_HISTORY\n"
+        "names another file, or \"off\". Lists, for the folders named (or every folder recorded),\n"
+        "this computer's surveys in the period with each one's change from the one before, and\n"
+        "the change over the period. Times are UTC. With --grew, the directories inside the\n"
+        "folder whose size changed most between its last two surveys, or since the start of the\n"
+        "period; a directory under a thousandth of its folder is not recorded: it is shown as\n"
+        "\"under\" that share and counts as nothing. A store that cannot be read is told on "
+        "standard error, and the\n"
+        "exit status is 2.",
+        {{"--since", "SPAN|DATE", "only the surveys since a span ago (7d, 4w, 3m, 1y) or a date"},
+         {"--grew", "", "list the directories inside FOLDER that changed most"},
+         {"--json", "", "print one JSON document instead of the table (schema in the README)"},
+         {"--disk-usage", "", "the surveys that counted the space allocated on disk"},
+         {"--count-links-once", "", "the surveys that counted a file of several hard links once"}}},
+       RunHistory},
+      {{"fleet",
+        "[import FILE|DIR...]",
+        "Show the fleet's computers side by side; \"import\" loads their surveys.",
+        "\"fleet import\" loads into the history store (TARNWICK_HISTORY: a file, or a\n"
+        "postgresql:// connection URI) the surveys gathered from many computers: files of lines\n"
+        "printed by \"survey --line\" (other lines of a log among them), \"survey --json\"\n"
+        "documents and CSV reports, and every file inside a folder given. A survey loaded again\n"
+        "counts once. What cannot be read is told with its file and line and left out; the exit\n"
+        "status is then 1.\n"
+        "\"fleet\" prints one row per computer: each folder's size at its latest survey and its\n"
+        "change over the period, and when it was last heard from; then per folder the median,\n"
+        "90th percentile and largest across the computers and who grew most, the computers that\n"
+        "grew most, and those not heard from in the period.",
+        {{"--since", "SPAN", "the period: 7d, 4w, 3m, 1y or a date (default: 30d)"},
+         {"--folder", "CAPTION", "show that folder alone"},
+         {"--json", "", "print one JSON document instead of the table (schema in the README)"},
+         {"--csv", "", "print the computers' rows as CSV with exact byte counts"},
+         {"--disk-usage", "", "the surveys that counted the space allocated (--disk-usage)"},
+         {"--count-links-once", "", "the surveys that counted hard links once"},
+         {"--date-format", "PATTERN",
+          "import: the reports' short date pattern (such as dd.MM.yyyy), when it is not this "
+          "system's"}}},
+       RunFleet},
   };
   return table;
 }

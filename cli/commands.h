@@ -16,6 +16,8 @@ inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitNotADirectory = 1;
 inline constexpr int ExitReportFailed = 1;  // the report was not written whole
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitStoreFailed = 2;  // history: the store could not be read
+inline constexpr int ExitSkipped = 1;  // fleet import: something could not be read and was left out
 inline constexpr int ExitStopped = 130;  // as a shell reports a command ended by Ctrl-C
 
 struct Context {
@@ -27,6 +29,9 @@ struct Context {
   std::string_view program = "tarnwick-cli";
   // The moment a survey is taken at; tests set it.
   std::chrono::system_clock::time_point (*now)() = &std::chrono::system_clock::now;
+  // Whether surveys are recorded in the history store; the program turns it on, while tests
+  // choose their store (TARNWICK_HISTORY) before they do.
+  bool recordsHistory = false;
 };
 
 // Every command with its options, in the order the overview lists them.
@@ -38,6 +43,12 @@ int RunSurvey(Context& context, const Arguments& arguments);
 int RunSize(Context& context, const Arguments& arguments);
 // The survey, then the report beside the program.
 int RunExport(Context& context, const Arguments& arguments);
+// The recorded surveys of folders, or what grew inside one.
+int RunHistory(Context& context, const Arguments& arguments);
+
+// The fleet's table from the store; with the operand "import", the loading of surveys into it.
+int RunFleet(Context& context, const Arguments& arguments);
+int RunFleetImport(Context& context, const Arguments& arguments);
 
 // Parses `args` (without the program name), prints help or usage errors, runs the command.
 int Run(Context& context, const std::vector<std::string>& args);

@@ -54,7 +54,7 @@ void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) 
       << ", \"size\": " << JsonString(document.totalSize) << ", \"files\": " << document.totalFiles
       << ", \"directories\": " << document.totalDirectories
       << ", \"online_only_bytes\": " << document.totalOnlineOnlyBytes;
-  if (document.compareFile) {
+  if (document.compareFile || document.compareSince) {
     out << ", ";
     WriteChange(out, document.totalChange);
   }
@@ -70,7 +70,10 @@ void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) 
     out << ",\n  \"computer\": " << JsonString(document.computer)
         << ",\n  \"time\": " << JsonString(document.time)
         << ",\n  \"program_version\": " << JsonString(document.programVersion);
-  if (document.compareFile)
+  if (document.compareSince)
+    out << ",\n  \"compare\": {\"since\": " << JsonString(*document.compareSince)
+        << ", \"approximate\": false}";
+  else if (document.compareFile)
     out << ",\n  \"compare\": {\"file\": " << JsonString(*document.compareFile)
         << ", \"approximate\": " << (document.compareApproximate ? "true" : "false") << "}";
   out << "\n}\n";
@@ -115,7 +118,7 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
       out << "null, \"bytes\": null, \"size\": null, \"files\": null, \"directories\": null, "
              "\"online_only_bytes\": null";
     }
-    if (document.compareFile) {
+    if (document.compareFile || document.compareSince) {
       out << ", ";
       if (folder.change)
         WriteChange(out, *folder.change);

@@ -60,6 +60,8 @@ struct JsonDocument {
   // With --compare: the file compared with, whether its sizes were read from size texts, and
   // the change of the total.
   std::optional<std::string> compareFile;
+  // With --since: the time compared with ("last", or UTC as "2026-12-01T00:00:00Z").
+  std::optional<std::string> compareSince;
   bool compareApproximate = false;
   FolderChange totalChange;
 };

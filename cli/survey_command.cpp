@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "cli/compare.h"
+#include "cli/history_support.h"
+#include "history/time_text.h"
 #include "cli/survey_line.h"
 #include "core/size_text.h"
 
@@ -101,8 +103,20 @@ int RunSurvey(Context& context, const Arguments& arguments) {
   if (csv && !csvToOutput) {
     if (const std::optional<int> usage = CheckReportTarget(context, *csv)) return *usage;
   }
-  Survey survey(context.platform);
   const std::optional<std::string> compare = arguments.value("--compare");
+  const std::optional<std::string> sinceText = arguments.value("--since");
+  if (compare && sinceText)
+    return UsageError(context, "survey", "--compare and --since both give the change; give one");
+  if (line && sinceText)
+    return UsageError(context, "survey", "--line has no room for --since's changes");
+  std::optional<history::UtcSeconds> since;
+  if (sinceText) {
+    auto read = ReadSince(context, *sinceText, true);
+    if (auto* error = std::get_if<std::string>(&read)) return UsageError(context, "survey", *error);
+    since = std::get<history::UtcSeconds>(read);
+  }
+  Survey survey(context.platform);
+  survey.keepsLargeDirectories = WillRecord(context, arguments);
   EarlierSurvey earlier;
   if (compare) {
     if (auto error = ReadMeasureArguments(arguments, survey.measure))
@@ -133,6 +147,21 @@ int RunSurvey(Context& context, const Arguments& arguments) {
           CompareFolder(earlier, folder.caption, folder.location, folder.bytes, separator);
     json.totalChange = CompareTotal(earlier, json.totalBytes, separator);
   }
+  // Against the store, before this survey is recorded in it: "last" is the survey before.
+  if (since && finished) {
+    const history::Measure measure = HistoryMeasure(survey.measure);
+    if (auto failure = EarlierFromStore(context, json, measure, *since, earlier)) {
+      context.err << context.program << ": --since: " << *failure << "; no changes shown\n";
+    } else {
+      json.compareSince = *sinceText == "last" ? "last" : history::IsoUtc(*since);
+      for (JsonFolder& folder : json.folders)
+        folder.change =
+            CompareFolder(earlier, folder.caption, folder.location, folder.bytes, separator);
+      json.totalChange = CompareTotal(earlier, json.totalBytes, separator);
+    }
+  }
+  const bool compared = json.compareFile || json.compareSince;
+  if (finished && survey.keepsLargeDirectories) RecordFinishedSurvey(context, survey);
 
   if (line) {
     TellLeftOut(context, json.report);
@@ -167,7 +196,7 @@ int RunSurvey(Context& context, const Arguments& arguments) {
   const bool counts = survey.measure.counts;
   TableRow header{"Folder", "Location", "Size"};
   if (counts) header.insert(header.end(), {"Files", "Directories"});
-  if (compare) header.push_back(earlier.fromReport ? "Change (approximate)" : "Change");
+  if (compared) header.push_back(earlier.fromReport ? "Change (approximate)" : "Change");
   std::vector<TableRow> rows;
   for (const JsonFolder& folder : json.folders) {
     TableRow& row = rows.emplace_back(
@@ -176,14 +205,14 @@ int RunSurvey(Context& context, const Arguments& arguments) {
       row.insert(row.end(), {std::to_string(folder.files), std::to_string(folder.directories)});
     else if (counts)
       row.insert(row.end(), {"", ""});
-    if (compare) row.push_back(folder.change ? folder.change->text : "");
+    if (compared) row.push_back(folder.change ? folder.change->text : "");
     if (folder.largest) AddLargestRows(*folder.largest, rows, false);
   }
   TableRow& total = rows.emplace_back(TableRow{"Total", "", json.totalSize});
   if (counts)
     total.insert(total.end(),
                  {std::to_string(json.totalFiles), std::to_string(json.totalDirectories)});
-  if (compare) total.push_back(json.totalChange.text);
+  if (compared) total.push_back(json.totalChange.text);
   context.out << FormatTable(header, rows);
   TellLeftOut(context, json.report);
   if (!finished) {

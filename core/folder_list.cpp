@@ -1,5 +1,7 @@
 #include "core/folder_list.h"
 
+#include <algorithm>
+
 #include "core/size_text.h"
 
 namespace tarnwick {
@@ -31,8 +33,12 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  largeDirectories_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
+  // One ranking gives both: the largest directories shown are the first of those kept.
+  const bool ranked = options.largest != 0 || options.largeDirectories != 0;
+  walk.largestDirectoryCount = std::max(options.largest, options.largeDirectories);
   if (options.largest != 0) {
     // A folder inside an earlier row's tree is listed by that row's walk, which must know to
     // gather its files; announcing opens each folder on a thread of its own and holds up nothing.
@@ -50,11 +56,12 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
     LargestItems largest;
+    std::vector<LargestItem> large;
     if (!row.Checked) {
       row.SubItems.clear();
     } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
                DirectoryExists(platform_, location)) {
-      walk.largest = options.largest != 0 ? &largest : nullptr;
+      walk.largest = ranked ? &largest : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
@@ -65,8 +72,13 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       row.SubItems.push_back(location);
       row.SubItems.push_back(SizeToText(size, settings_.decimalSeparator));
       totalSize_ = SaturatingSum(totalSize_, size);
+      if (options.largeDirectories != 0) large = largest.directories;
+      if (large.size() > options.largeDirectories) large.resize(options.largeDirectories);
+      if (largest.directories.size() > options.largest) largest.directories.resize(options.largest);
+      if (options.largest == 0) largest = {};
     }
     largest_[r] = std::move(largest);
+    largeDirectories_[r] = std::move(large);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
   setStatus("Done");
@@ -76,6 +88,11 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
 const LargestItems& FolderList::largestItems(std::size_t row) const {
   static const LargestItems none;
   return row < largest_.size() ? largest_[row] : none;
+}
+
+const std::vector<LargestItem>& FolderList::largeDirectories(std::size_t row) const {
+  static const std::vector<LargestItem> none;
+  return row < largeDirectories_.size() ? largeDirectories_[row] : none;
 }
 
 void FolderList::SelectAll() {

@@ -38,6 +38,9 @@ struct SurveyOptions {
   // How many of its largest directories and of its largest files each measured row keeps (see
   // `FolderList::largestItems`); 0 keeps none.
   std::size_t largest = 0;
+  // How many of its largest directories each measured row keeps besides (see
+  // `FolderList::largeDirectories`), for the history store; 0 keeps none.
+  std::size_t largeDirectories = 0;
   SurveyObserver observer;
 };
 
@@ -73,6 +76,9 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
+  // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
+  // with their full paths, as the last run that reached the row found them.
+  const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
 
  private:
   platform::Platform& platform_;
@@ -81,6 +87,7 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

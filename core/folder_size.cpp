@@ -127,7 +127,9 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
   if (!walk.root()) return 0;
-  const DirectoryGraph::Ranking ranking{options.largestCount, options.largestAllocated};
+  const DirectoryGraph::Ranking ranking{
+      options.largestDirectoryCount != 0 ? options.largestDirectoryCount : options.largestCount,
+      options.largestAllocated};
   std::vector<LargestItem> directories;
   const char delimiter = platform_.pathStyle().delimiter;
   const FolderMeasure measured = graph_->sum(*walk.root(), options.stop,
@@ -140,7 +142,9 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   for (LargestItem& item : directories)
     largest->directories.push_back({above + item.path, item.bytes});
   LargestList* files = walk.root()->largestFiles;
-  if (files && files->complete()) {
+  if (options.largestCount == 0) {
+    // Only directories were asked for.
+  } else if (files && files->complete()) {
     for (LargestItem& item : files->items())
       largest->files.push_back({above + item.path, item.bytes});
   } else {

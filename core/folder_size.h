@@ -78,6 +78,9 @@ struct WalkOptions {
   LargestItems* largest = nullptr;
   std::size_t largestCount = 10;
   bool largestAllocated = false;
+  // How many directories `largest` ranks, when more are wanted than files (the history store
+  // keeps a folder's large directories); 0: `largestCount`.
+  std::size_t largestDirectoryCount = 0;
 };
 
 // `path` may end in one delimiter; with `includeSubfolders` clear only the files directly inside

@@ -259,6 +259,9 @@ class Platform {
   // Creates a file that did not exist, for writing, without sharing while it is open. An existing
   // name, a link among them, fails with kFileExists: nothing is written through a link.
   virtual FileOpenResult createNewFile(const std::string& path) = 0;
+  // Creates one folder whose parent exists; kFileExists when the name is taken, by a folder or
+  // anything else.
+  virtual FileErrorCode createDirectory(const std::string& path) = 0;
   // Makes the renames and new names in the folder of `path` reach the disk.
   virtual FileErrorCode flushFolder(const std::string& path) = 0;
   // Takes the report at `path` for this program alone, waiting at most `waitMilliseconds` for

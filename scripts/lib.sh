@@ -4,10 +4,10 @@ set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TARNWICK_BUILD_DIR:-$TOP/build}
 
-# Debian packages the build and the tests need (fuse3 and python3-fusepy: the file system of a
-# test whose disk stops answering; libpq-dev: the history store's PostgreSQL engine, and
-# postgresql: the throw-away server its tests start).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
+# Debian packages the build and the tests need (libsqlite3-dev: the history store; fuse3 and
+# python3-fusepy: the file system of a test whose disk stops answering; libpq-dev: the history
+# store's PostgreSQL engine, and postgresql: the throw-away server its tests start).
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
 # The tests of the parallel walk and of the survey's shared record of directories: races show in
 # them only now and then, so scripts/test and bench/stress.sh run them repeatedly.
 STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)'

@@ -1,5 +1,6 @@
-#include "history/postgresql_handles.h"
+#include "history/postgresql/handles.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/utf8.h"
@@ -78,10 +79,10 @@ std::unique_ptr<Connection> Connection::Open(const std::string& address, std::st
   return std::unique_ptr<Connection>(new Connection(std::move(connection), std::move(name)));
 }
 
-Result Connection::checked(PGresult* raw, std::string& error) {
+Result Connection::checked(PGresult* raw, std::string& error, ExecStatusType expected) {
   Result result(raw);
   const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  if (status == expected || status == PGRES_TUPLES_OK) return result;
   error = name_ + " refused: " +
           Message(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle()));
   if (PQstatus(handle()) != CONNECTION_OK)
@@ -129,6 +130,50 @@ bool Connection::prepare(const std::string& statement, std::string_view sql, std
   const std::string text(sql);
   return checked(PQprepare(handle(), statement.c_str(), text.c_str(), 0, nullptr), error) !=
          nullptr;
+}
+
+bool Connection::copyIn(std::string_view sql, const std::string& rows, std::string& error) {
+  if (!checked(PQexec(handle(), std::string(sql).c_str()), error, PGRES_COPY_IN)) return false;
+  // Sent in pieces, so that libpq's buffer stays small whatever the batch.
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::size_t at = 0; at < rows.size(); at += kPiece) {
+    const std::size_t length = std::min(kPiece, rows.size() - at);
+    if (PQputCopyData(handle(), rows.data() + at, static_cast<int>(length)) != 1) break;
+  }
+  PQputCopyEnd(handle(), nullptr);
+  // The COPY's own result, then the end of results.
+  bool done = checked(PQgetResult(handle()), error) != nullptr;
+  while (PGresult* more = PQgetResult(handle())) PQclear(more);
+  return done;
+}
+
+CopyRow& CopyRow::text(std::string_view value) {
+  separate();
+  for (const char c : Utf8Text(value)) {
+    switch (c) {
+      case '\\':
+        rows_ += "\\\\";
+        break;
+      case '\t':
+        rows_ += "\\t";
+        break;
+      case '\n':
+        rows_ += "\\n";
+        break;
+      case '\r':
+        rows_ += "\\r";
+        break;
+      default:
+        rows_ += c;
+    }
+  }
+  return *this;
+}
+
+CopyRow& CopyRow::integer(std::int64_t value) {
+  separate();
+  rows_ += std::to_string(value);
+  return *this;
 }
 
 std::string Text(const PGresult* result, int row, int column) {

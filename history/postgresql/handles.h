@@ -50,16 +50,37 @@ class Connection {
   Result runPrepared(const std::string& statement, const Parameters& parameters,
                      std::string& error);
   bool prepare(const std::string& statement, std::string_view sql, std::string& error);
+  // Sends `rows` (COPY's text format, CopyRow) to a COPY ... FROM STDIN statement; false with
+  // `error` set when the server refuses them.
+  bool copyIn(std::string_view sql, const std::string& rows, std::string& error);
 
   PGconn* handle() { return connection_.get(); }
 
  private:
   Connection(ConnectionHandle connection, std::string name)
       : connection_(std::move(connection)), name_(std::move(name)) {}
-  Result checked(PGresult* result, std::string& error);
+  Result checked(PGresult* result, std::string& error, ExecStatusType expected = PGRES_COMMAND_OK);
 
   ConnectionHandle connection_;
   std::string name_;
+};
+
+// Appends one row of COPY's text format: the fields tab apart, each text made UTF-8 and its
+// backslashes, tabs and line breaks escaped.
+class CopyRow {
+ public:
+  explicit CopyRow(std::string& rows) : rows_(rows) {}
+  ~CopyRow() { rows_ += '\n'; }
+  CopyRow& text(std::string_view value);
+  CopyRow& integer(std::int64_t value);
+
+ private:
+  void separate() {
+    if (!first_) rows_ += '\t';
+    first_ = false;
+  }
+  std::string& rows_;
+  bool first_ = true;
 };
 
 // A column's value: text, and a whole number (0 for NULL or a value of another shape).

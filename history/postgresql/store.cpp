@@ -1,4 +1,4 @@
-#include "history/postgresql_store.h"
+#include "history/postgresql/store.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "history/postgresql_handles.h"
+#include "history/postgresql/handles.h"
 #include "history/schema.h"
 #include "history/thinning.h"
 
@@ -17,7 +17,6 @@ namespace {
 using postgresql::Connection;
 using postgresql::Integer;
 using postgresql::IntegerArray;
-using postgresql::IsNull;
 using postgresql::Parameters;
 using postgresql::Result;
 using postgresql::Text;
@@ -43,7 +42,7 @@ constexpr const char* kPointColumns =
     "f.unreadable, f.directories_kept";
 
 const std::pair<const char*, std::string> kStatements[] = {
-    {"computers", "SELECT DISTINCT computer FROM survey ORDER BY computer COLLATE \"C\""},
+    {"computers", "SELECT computer FROM survey GROUP BY computer ORDER BY computer COLLATE \"C\""},
     {"captions",
      "SELECT DISTINCT f.caption FROM survey s JOIN folder f ON f.survey_id = s.id "
      "WHERE s.computer = $1 AND s.measure = $2"},
@@ -86,29 +85,26 @@ const std::pair<const char*, std::string> kStatements[] = {
      "INSERT INTO survey (id, computer, user_name, version, measure, time_utc) "
      "SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::text[], $5::text[], "
      "$6::bigint[])"},
-    {"insert imported folders",
-     "INSERT INTO folder (survey_id, caption, location, bytes, files, directories, "
-     "online_only_bytes, unreadable, directories_kept) "
-     "SELECT s, c, l, b, f, d, o, u, 0 FROM unnest($1::bigint[], $2::text[], $3::text[], "
-     "$4::bigint[], $5::bigint[], $6::bigint[], $7::bigint[], $8::bigint[]) "
-     "AS t(s, c, l, b, f, d, o, u)"},
-    // Each computer's latest survey and the one its change is counted from, with their folders.
-    {"fleet",
-     "WITH latest AS (SELECT DISTINCT ON (computer) computer, id, time_utc FROM survey "
-     " WHERE measure = $1 ORDER BY computer, time_utc DESC, id DESC),"
-     " before AS (SELECT DISTINCT ON (computer) computer, id, time_utc FROM survey "
-     " WHERE measure = $1 AND time_utc <= $2 ORDER BY computer, time_utc DESC, id DESC),"
-     " after AS (SELECT DISTINCT ON (computer) computer, id, time_utc FROM survey "
-     " WHERE measure = $1 AND time_utc > $2 ORDER BY computer, time_utc, id),"
-     " base AS (SELECT l.computer, coalesce(b.id, a.id) AS id, "
-     " coalesce(b.time_utc, a.time_utc) AS time_utc FROM latest l "
-     " LEFT JOIN before b ON b.computer = l.computer LEFT JOIN after a ON a.computer = l.computer"
-     " WHERE coalesce(b.id, a.id) <> l.id)"
-     " SELECT * FROM (SELECT 0 AS which, l.computer, l.time_utc, f.caption, f.bytes "
-     " FROM latest l LEFT JOIN folder f ON f.survey_id = l.id"
-     " UNION ALL SELECT 1, b.computer, b.time_utc, f.caption, f.bytes FROM base b "
-     " LEFT JOIN folder f ON f.survey_id = b.id) AS figures"
-     " ORDER BY computer COLLATE \"C\", which"},
+    // Each computer's latest survey, and the one its change is counted from: the latest at or
+    // before the period's start, else the first after it. The computers are stepped through on
+    // the survey index and each asked for by it, a few index reads a computer, where sorting the
+    // whole history (a month of daily surveys of 10,000 computers) took seconds.
+    {"fleet surveys",
+     "WITH RECURSIVE computers (name) AS (SELECT min(computer) FROM survey"
+     " UNION ALL SELECT (SELECT min(computer) FROM survey WHERE computer > name)"
+     " FROM computers WHERE name IS NOT NULL)"
+     " SELECT name, l.id, l.time_utc, b.id, b.time_utc FROM computers"
+     " CROSS JOIN LATERAL (SELECT id, time_utc FROM survey WHERE computer = name AND"
+     " measure = $1 ORDER BY time_utc DESC, id DESC LIMIT 1) AS l"
+     " CROSS JOIN LATERAL (SELECT id, time_utc FROM ("
+     "(SELECT id, time_utc, 0 AS side FROM survey WHERE computer = name AND measure = $1 AND"
+     " time_utc <= $2 ORDER BY time_utc DESC, id DESC LIMIT 1) UNION ALL"
+     " (SELECT id, time_utc, 1 FROM survey WHERE computer = name AND measure = $1 AND"
+     " time_utc > $2 ORDER BY time_utc, id LIMIT 1)) AS candidates ORDER BY side LIMIT 1) AS b"
+     " WHERE name IS NOT NULL ORDER BY name COLLATE \"C\""},
+    // Their folders by the folder table's key: two surveys a computer, however long the history.
+    {"fleet folders",
+     "SELECT survey_id, caption, bytes FROM folder WHERE survey_id = ANY ($1::bigint[])"},
 };
 
 class PostgresStore : public SurveyStore {
@@ -248,29 +244,37 @@ class PostgresStore : public SurveyStore {
   StoreStatus fleet(const Measure& measure, UtcSeconds since,
                     std::vector<FleetComputer>& out) override {
     out.clear();
-    Result result;
+    Result surveys;
     if (StoreStatus done =
-            runPrepared("fleet", {MeasureName(measure), std::to_string(since)}, result);
+            runPrepared("fleet surveys", {MeasureName(measure), std::to_string(since)}, surveys);
         !done.ok())
       return done;
-    const PGresult* rows = result.get();
-    for (int row = 0; row < PQntuples(rows); ++row) {
-      const bool base = Integer(rows, row, 0) == 1;
-      std::string computer = Text(rows, row, 1);
-      if (out.empty() || out.back().computer != computer) {
-        out.emplace_back();
-        out.back().computer = std::move(computer);
+    // Where each survey's folders go: the computer's latest, or its base.
+    std::map<std::int64_t, std::vector<FolderBytes>*> places;
+    std::vector<std::int64_t> ids;
+    const int count = PQntuples(surveys.get());
+    out.resize(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+      FleetComputer& figures = out[static_cast<std::size_t>(row)];
+      figures.computer = Text(surveys.get(), row, 0);
+      const std::int64_t latest = Integer(surveys.get(), row, 1);
+      const std::int64_t base = Integer(surveys.get(), row, 3);
+      figures.latestTime = Integer(surveys.get(), row, 2);
+      places[latest] = &figures.latest;
+      ids.push_back(latest);
+      if (base != latest) {
+        figures.baseTime = Integer(surveys.get(), row, 4);
+        places[base] = &figures.base;
+        ids.push_back(base);
       }
-      FleetComputer& figures = out.back();
-      const UtcSeconds time = Integer(rows, row, 2);
-      if (base)
-        figures.baseTime = time;
-      else
-        figures.latestTime = time;
-      if (IsNull(rows, row, 3)) continue;  // a survey that found no folder
-      (base ? figures.base : figures.latest)
-          .push_back({Text(rows, row, 3), Unstored(Integer(rows, row, 4))});
     }
+    if (ids.empty()) return {};
+    Result folders;
+    if (StoreStatus done = runPrepared("fleet folders", {IntegerArray(ids)}, folders); !done.ok())
+      return done;
+    for (int row = 0; row < PQntuples(folders.get()); ++row)
+      places[Integer(folders.get(), row, 0)]->push_back(
+          {Text(folders.get(), row, 1), Unstored(Integer(folders.get(), row, 2))});
     return {};
   }
 
@@ -440,7 +444,8 @@ class PostgresStore : public SurveyStore {
     computers.clear();
     measures.clear();
     times.clear();
-    FolderColumns folders;
+    // The folders go by COPY: the bulk of a batch, streamed with no statement to parse.
+    std::string folders;
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       RecordedSurvey& survey = *fresh[i];
       survey.id = Integer(result.get(), static_cast<int>(i), 0);
@@ -450,7 +455,17 @@ class PostgresStore : public SurveyStore {
       versions.push_back(survey.version);
       measures.push_back(MeasureName(survey.measure));
       times.push_back(survey.time);
-      for (const RecordedFolder& folder : survey.folders) folders.add(survey.id, folder);
+      for (const RecordedFolder& folder : survey.folders)
+        postgresql::CopyRow(folders)
+            .integer(survey.id)
+            .text(folder.caption)
+            .text(folder.location)
+            .integer(Stored(folder.bytes))
+            .integer(Stored(folder.files))
+            .integer(Stored(folder.directories))
+            .integer(Stored(folder.onlineOnlyBytes))
+            .integer(Stored(folder.unreadable))
+            .integer(0);  // loaded surveys carry no directories
     }
     if (StoreStatus done =
             runPrepared("insert surveys",
@@ -459,12 +474,13 @@ class PostgresStore : public SurveyStore {
                         result);
         !done.ok())
       return done;
-    if (!folders.surveys.empty()) {
-      Parameters parameters{IntegerArray(folders.surveys)};
-      for (auto& column : folders.figures()) parameters.push_back(std::move(column));
-      if (StoreStatus done = runPrepared("insert imported folders", parameters, result); !done.ok())
-        return done;
-    }
+    std::string error;
+    if (!folders.empty() &&
+        !connection_->copyIn("COPY folder (survey_id, caption, location, bytes, files, "
+                             "directories, online_only_bytes, unreadable, directories_kept) "
+                             "FROM STDIN",
+                             folders, error))
+      return {error};
     added = fresh.size();
     return {};
   }

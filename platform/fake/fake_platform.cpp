@@ -92,6 +92,11 @@ FileErrorCode FakePlatform::renameFile(const std::string& from, const std::strin
   return fallback->renameFile(from, to);
 }
 
+FileErrorCode FakePlatform::createDirectory(const std::string& path) {
+  if (const FileErrorCode error = fault("mkdir", path)) return error;
+  return fallback->createDirectory(path);
+}
+
 FileOpenResult FakePlatform::createNewFile(const std::string& path) {
   if (const FileErrorCode error = fault("create", path)) return {nullptr, error};
   FileOpenResult opened = fallback->createNewFile(path);

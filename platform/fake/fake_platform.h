@@ -69,8 +69,8 @@ class FakePlatform : public Platform {
   std::unique_ptr<Platform> fallback;  // real files and listings; the system backend by default
 
   // Files of the report: a code other than 0 makes the operation ("lock", "create", "write",
-  // "flush", "close", "rename", "delete", "flush folder") on that path fail with it before the
-  // real file is touched. A rename is asked with its source path, a file's writes with the path
+  // "flush", "close", "rename", "delete", "flush folder", "mkdir") on that path fail with it before
+  // the real file is touched. A rename is asked with its source path, a file's writes with the path
   // it was created at.
   std::function<FileErrorCode(std::string_view operation, const std::string& path)> fileFault;
   // A disk with this many bytes left for the files of the report: a write that does not fit
@@ -104,6 +104,7 @@ class FakePlatform : public Platform {
   FileErrorCode deleteFile(const std::string& path) override;
   FileErrorCode renameFile(const std::string& from, const std::string& to) override;
   FileOpenResult createNewFile(const std::string& path) override;
+  FileErrorCode createDirectory(const std::string& path) override;
   FileErrorCode flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override { return now; }

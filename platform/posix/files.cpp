@@ -155,6 +155,11 @@ FileOpenResult PosixPlatform::createNewFile(const std::string& path) {
   return {std::make_unique<PosixWritableFile>(fd), 0};
 }
 
+FileErrorCode PosixPlatform::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) return FileErrorFromErrno(errno);
+  return 0;
+}
+
 FileErrorCode PosixPlatform::flushFolder(const std::string& path) {
   const int fd = OpenFolder(path);
   if (fd < 0) return FileErrorFromErrno(errno);

@@ -125,6 +125,12 @@ FileOpenResult Win32Platform::createNewFile(const std::string& path) {
   return {std::make_unique<Win32File>(handle), 0};
 }
 
+FileErrorCode Win32Platform::createDirectory(const std::string& path) {
+  if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
+}
+
 // Every rename writes through, so the folder has nothing left to flush.
 FileErrorCode Win32Platform::flushFolder(const std::string&) { return 0; }
 

@@ -35,6 +35,7 @@ class Win32Platform : public Platform {
   FileErrorCode deleteFile(const std::string& path) override;
   FileErrorCode renameFile(const std::string& from, const std::string& to) override;
   FileOpenResult createNewFile(const std::string& path) override;
+  FileErrorCode createDirectory(const std::string& path) override;
   FileErrorCode flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;

@@ -4,16 +4,18 @@
 #pragma once
 
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,12 +65,14 @@ class PostgresCluster {
       return;
     }
     started_ = true;
+    StartReaper();
   }
 
   PostgresCluster(const PostgresCluster&) = delete;
   PostgresCluster& operator=(const PostgresCluster&) = delete;
 
   ~PostgresCluster() {
+    StopReaper();
     if (started_)
       RunAsServerUser(
           {binaries_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
@@ -81,6 +85,18 @@ class PostgresCluster {
   bool running() const { return started_; }
   // Why the cluster is not running, for GTEST_SKIP.
   const std::string& whyNot() const { return why_; }
+
+  // A new empty database of the cluster, for one test; its name.
+  std::string newDatabase() {
+    const std::string name = "test_" + std::to_string(++databases_);
+    PGconn* connection = PQconnectdb(uri().c_str());
+    PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
+    const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(connection);
+    if (!made) throw std::runtime_error("the test database " + name + " could not be made");
+    return name;
+  }
 
   // A libpq connection URI to `database` of the cluster, over its socket.
   std::string uri(const std::string& database = "postgres") const {
@@ -106,6 +122,45 @@ class PostgresCluster {
   }
 
   std::string log() const { return folder_ + "/commands.log"; }
+
+  // A test killed half-way (a crash, a pipe closed by `head`) runs no destructor; a small process
+  // of its own then stops the server and removes its folder when the test's end of a pipe closes.
+  void StartReaper() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    const std::string stop = "read line; \"" + binaries_ + "/pg_ctl\" -D \"" + folder_ +
+                             "/data\" -m immediate -w stop >/dev/null 2>&1; rm -rf \"" + folder_ +
+                             "\"";
+    reaper_ = ::fork();
+    if (reaper_ == 0) {
+      ::dup2(ends[0], 0);
+      // Out of the test's process group, so that Ctrl-C on the tests reaches it only through the
+      // pipe; as the server's user, since pg_ctl refuses root.
+      ::setsid();
+      if (::geteuid() != uid_ &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0))
+        ::_exit(126);
+      ::execl("/bin/sh", "sh", "-c", stop.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ends[0]);
+    if (reaper_ < 0) {
+      ::close(ends[1]);
+      return;
+    }
+    reaperPipe_ = ends[1];
+  }
+
+  // Tells the reaper it has nothing to do: the server is stopped first, the folder removed after.
+  void StopReaper() {
+    if (reaper_ <= 0) return;
+    ::kill(reaper_, SIGKILL);
+    ::close(reaperPipe_);
+    int status = 0;
+    while (::waitpid(reaper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaper_ = -1;
+  }
 
   // Runs a program as the server's user with its output appended to the log; true when it ends
   // with status 0.
@@ -145,6 +200,9 @@ class PostgresCluster {
   uid_t uid_ = ::geteuid();
   gid_t gid_ = ::getegid();
   bool started_ = false;
+  int databases_ = 0;
+  pid_t reaper_ = -1;
+  int reaperPipe_ = -1;
 };
 
 }  // namespace tarnwick::testing
