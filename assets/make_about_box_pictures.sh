@@ -11,7 +11,11 @@ for name in check_mark golden_frame; do
   out="PNG32:$name.png" png "$name.tmp.png"
   rm "$name.tmp.png"
 done
+# The maker's picture also at twice its size, which a window at more than 96 dots per inch scales
+# down from.
 rsvg-convert maker.svg -o maker.tmp.png
 out="PNG24:maker.png" png maker.tmp.png -background white -alpha remove -alpha off
+rsvg-convert -w 294 -h 220 maker.svg -o maker.tmp.png
+out="PNG24:maker_2x.png" png maker.tmp.png -background white -alpha remove -alpha off
 rm maker.tmp.png
-file check_mark.png golden_frame.png maker.png
+file check_mark.png golden_frame.png maker.png maker_2x.png

@@ -96,7 +96,7 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
   }
 
   JsonDocument& json = survey.json;
-  ProgressLine progress(context.err, context.showProgress);
+  ProgressLine progress(context.err, context.showProgress, context.terminalEscapes);
   options.walk.progress = progress.progress();
   options.walk.stop = context.stop;
   options.walk.report = &json.report;

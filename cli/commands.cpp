@@ -142,7 +142,13 @@ const std::vector<CommandSyntax>& Commands() {
   return syntaxes;
 }
 
-int Run(Context& context, const std::vector<std::string>& args) {
+int Run(Context& context, const std::vector<std::string>& given) {
+  // "/?" asks for help as Windows programs take it. No Windows name holds a "?", so there it is
+  // help wherever it stands; elsewhere only in the command's place, where no path is expected.
+  std::vector<std::string> args = given;
+  const bool windows = context.platform.pathStyle().delimiter == '\\';
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "/?" && (windows || i == 0)) args[i] = "--help";
   const std::vector<CommandSyntax>& syntaxes = Commands();
   ParseResult parsed = ParseArguments(syntaxes, args);
   const Arguments& arguments = parsed.arguments;

@@ -32,6 +32,7 @@ struct Context {
   // Whether surveys are recorded in the history store; the program turns it on, while tests
   // choose their store (TARNWICK_HISTORY) before they do.
   bool recordsHistory = false;
+  bool terminalEscapes = true;  // the terminal on standard error acts on escape sequences
 };
 
 // Every command with its options, in the order the overview lists them.

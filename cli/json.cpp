@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/utf8.h"
+#include "platform/utf8.h"
 
 namespace tarnwick::cli {
 
@@ -81,7 +82,10 @@ void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) 
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
+std::string JsonString(std::string_view given) {
+  // A lone surrogate of a Windows name is one U+FFFD, not three.
+  const std::string wellFormed = platform::DisplayUtf8(given);
+  const std::string_view text = wellFormed;
   std::string json = "\"";
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

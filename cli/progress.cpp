@@ -4,7 +4,8 @@
 
 namespace tarnwick::cli {
 
-ProgressLine::ProgressLine(std::ostream& err, bool enabled) : err_(err), enabled_(enabled) {
+ProgressLine::ProgressLine(std::ostream& err, bool enabled, bool escapes)
+    : err_(err), enabled_(enabled), escapes_(escapes) {
   if (enabled_) sampler_ = std::thread([this] { run(); });
 }
 
@@ -16,7 +17,7 @@ ProgressLine::~ProgressLine() {
   }
   wake_.notify_all();
   sampler_.join();
-  err_ << "\r\033[K" << std::flush;
+  draw("");
 }
 
 namespace {
@@ -43,11 +44,26 @@ void ProgressLine::setLabel(const std::string& label) {
 
 void ProgressLine::run() {
   std::unique_lock lock(mutex_);
-  while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return finished_; })) {
+  while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return finished_; }))
+    draw(label_ + ": " + std::to_string(progress_.entries.load(std::memory_order_relaxed)) +
+         " entries");
+}
+
+void ProgressLine::draw(const std::string& line) {
+  if (escapes_) {
     // "\033[K" clears what a longer earlier line left behind.
-    err_ << "\r\033[K" << label_ << ": " << progress_.entries.load(std::memory_order_relaxed)
-         << " entries" << std::flush;
+    err_ << "\r\033[K" << line << std::flush;
+    return;
   }
+  std::size_t width = 0;
+  for (const char c : line) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  err_ << '\r' << line;
+  if (width < drawnWidth_) {
+    const std::size_t blanks = drawnWidth_ - width;
+    err_ << std::string(blanks, ' ') << std::string(blanks, '\b');
+  }
+  err_ << std::flush;
+  drawnWidth_ = width;
 }
 
 }  // namespace tarnwick::cli

@@ -14,8 +14,9 @@ namespace tarnwick::cli {
 
 class ProgressLine {
  public:
-  // Does nothing at all unless `enabled` (standard error is a terminal).
-  ProgressLine(std::ostream& err, bool enabled);
+  // Does nothing at all unless `enabled` (standard error is a terminal). Without `escapes` the
+  // terminal does not act on escape sequences, and blanks clear what a longer line left behind.
+  ProgressLine(std::ostream& err, bool enabled, bool escapes = true);
   ~ProgressLine();  // stops the sampling and clears the line
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -27,8 +28,11 @@ class ProgressLine {
 
  private:
   void run();
+  void draw(const std::string& line);
   std::ostream& err_;
   bool enabled_;
+  bool escapes_;
+  std::size_t drawnWidth_ = 0;  // characters of the line last drawn
   WalkProgress progress_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -23,7 +23,7 @@ int RunSize(Context& context, const Arguments& arguments) {
   json.countLinksOnce = measure.countLinksOnce;
   const char separator = ReadRegionalSettings(context.platform).decimalSeparator;
   int status = ExitSuccess;
-  ProgressLine progress(context.err, context.showProgress);
+  ProgressLine progress(context.err, context.showProgress, context.terminalEscapes);
   options.progress = progress.progress();
   options.stop = context.stop;
   options.report = &json.report;

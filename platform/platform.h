@@ -1,11 +1,13 @@
 // The operating-system operations Tarnwick relies on, in the program's own terms. One backend per
 // system implements it (posix/, win32/), and fake/ plays either system for tests. Nothing here
-// includes a system header; texts and paths are byte strings in the system's code page.
+// includes a system header. Texts and paths are byte strings: the system's own bytes on POSIX
+// (UTF-8 by convention), WTF-8 on Windows (see utf8.h), converted inside the Windows backend.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <span>
 #include <string>
 #include <string_view>
@@ -200,9 +202,17 @@ class Platform {
   virtual PathStyle pathStyle() const = 0;
   // True when `byte` starts a double-byte character of the system's code page.
   virtual bool isLeadByte(unsigned char byte) const = 0;
-  // UTF-16 text (what the wide registry functions give) in the system's code page. The default
+  // UTF-16 text (what the wide registry functions give) as the program's text. The default
   // writes UTF-8, the code page of POSIX systems; a lone surrogate becomes "?".
   virtual std::string wideToCodePage(std::u16string_view text) const;
+  // The program's text in the ANSI code page that Windows programs of old read files in; nothing
+  // when some character does not fit it. Where the program's texts are the system's own code page
+  // (POSIX), the text as it is.
+  virtual std::optional<std::string> textToAnsi(std::string_view text) const {
+    return std::string(text);
+  }
+  // Bytes of the ANSI code page as the program's text: the reverse of textToAnsi.
+  virtual std::string ansiToText(std::string_view bytes) const { return std::string(bytes); }
 
   // A value under HKEY_LOCAL_MACHINE "SOFTWARE\Microsoft\Windows\CurrentVersion" (or what the
   // system maps onto it); nothing when the key or the value is missing or cannot be read.
@@ -226,8 +236,9 @@ class Platform {
   // nothing when any step fails.
   virtual std::optional<std::string> shellParsePath(const std::string& path) = 0;
 
-  // The file-system path of the shell folder with this CSIDL number, as a raw buffer text;
-  // nothing when the shell does not know it or it has no file-system path.
+  // The file-system path of the shell folder with this CSIDL number, as a buffer text (Windows
+  // gives it up to its NUL); nothing when the shell does not know it or it has no file-system
+  // path.
   virtual std::optional<std::string> shellFolderPath(int csidl) = 0;
 
   // The computer's name as the system writes it into its buffer; nothing on failure.
@@ -280,6 +291,9 @@ class Platform {
   // True when the program's standard error goes to a terminal (a command line shows progress
   // there only then).
   virtual bool standardErrorIsTerminal() const { return false; }
+  // Asks the terminal on standard error to act on escape sequences (a console of Windows does
+  // only when asked); false when it will not, and the progress line then draws without them.
+  virtual bool enableTerminalEscapes() { return true; }
 };
 
 inline std::string Platform::wideToCodePage(std::u16string_view text) const {
@@ -299,6 +313,15 @@ inline std::string Platform::wideToCodePage(std::u16string_view text) const {
 
 // The backend of the system this program was built for.
 std::unique_ptr<Platform> makeSystemPlatform();
+
+// The program's arguments as texts of the program: `argv` as it is on POSIX; on Windows the wide
+// command line, so that a name in any script comes through.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// A stream buffer for standard output (`error` clear) or standard error that takes the program's
+// text: on a Windows console it writes wide characters, elsewhere UTF-8 with a lone surrogate as
+// U+FFFD. Null where the standard streams take the program's text as it is (POSIX).
+std::unique_ptr<std::streambuf> makeStandardStreamBuffer(bool error);
 
 // Start-up of the window, for the system's own rules about it. Prepares the calling thread for
 // the system's user-interface services (COM as a single-threaded apartment on Windows); nothing

@@ -1,6 +1,7 @@
 #include "core/size_text.h"
 #include "report/footer_text.h"
 #include "report/report.h"
+#include "report/report_encoding.h"
 
 namespace tarnwick {
 
@@ -29,10 +30,17 @@ std::string ReportText(platform::Platform& platform, const ReportSubject& subjec
 
 void ExportReportTo(platform::Platform& platform, const std::string& reportPath,
                     const ReportSubject& subject) {
-  const std::string text = ReportText(platform, subject);
-  // Set whether or not the report can be written, as the window has always done.
-  subject.setStatus("Data Exported to: " + reportPath);
-  WriteReportFile(platform, reportPath, BackupPath(platform, reportPath), text, subject.mayReplace);
+  const std::string bytes = ReportBytes(platform, ReportText(platform, subject));
+  // The status line names the report only once it is in place; a failure says so there too,
+  // beside the failure's own message.
+  try {
+    WriteReportFile(platform, reportPath, BackupPath(platform, reportPath), bytes,
+                    subject.mayReplace);
+  } catch (const IoFailure&) {
+    subject.setStatus(std::string(kExportFailedStatus) + reportPath);
+    throw;
+  }
+  subject.setStatus(std::string(kExportedStatus) + reportPath);
 }
 
 ReportSubject ListSubject(FolderList& list, ComputerInfo& computerInfo) {

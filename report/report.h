@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/folder_list.h"
@@ -25,6 +26,10 @@ namespace tarnwick {
 std::string ReportRowSection(const platform::Platform& platform,
                              const std::vector<FolderRow>& rows);
 
+// The status line after an export, before the report's path.
+inline constexpr std::string_view kExportedStatus = "Data Exported to: ";
+inline constexpr std::string_view kExportFailedStatus = "Export failed: ";
+
 // What one export writes, each value read at the moment the export needs it.
 struct ReportSubject {
   const std::vector<FolderRow>& rows;
@@ -42,8 +47,9 @@ ReportSubject ListSubject(FolderList& list, ComputerInfo& computerInfo);
 // The whole report: the row section, then the footer, the computer's name and the clock read now.
 std::string ReportText(platform::Platform& platform, const ReportSubject& subject);
 
-// The whole export to `reportPath`, its backup beside it. Throws IoFailure when the report could
-// not be put in place whole; the previous report and backup are then as they were.
+// The whole export to `reportPath`, its backup beside it, in the report's bytes (ReportBytes).
+// Throws IoFailure when the report could not be put in place whole; the previous report and backup
+// are then as they were, and the status line says the export failed.
 void ExportReportTo(platform::Platform& platform, const std::string& reportPath,
                     const ReportSubject& subject);
 void ExportReportTo(platform::Platform& platform, const std::string& reportPath, FolderList& list,

@@ -75,6 +75,23 @@ std::string MoveAside(platform::Platform& platform, const std::string& path) {
   }
 }
 
+// A backup the system will not delete (a read-only file on Windows) was the user's choice to keep:
+// it becomes the backup again and the previous report gives way, so that nothing is left under a
+// hidden name. Should a step fail, the files stay as they are: the new report is in place.
+void KeepUndeletableBackup(platform::Platform& platform, const std::string& backupPath,
+                           const std::string& olderBackup) {
+  std::string previous;
+  try {
+    previous = MoveAside(platform, backupPath);
+  } catch (const IoFailure&) {
+    return;
+  }
+  if (platform.renameFile(olderBackup, backupPath) == 0)
+    platform.deleteFile(previous);  // the previous report, written by Tarnwick
+  else
+    platform.renameFile(previous, backupPath);
+}
+
 }  // namespace
 
 void WriteReportFile(platform::Platform& platform, const std::string& reportPath,
@@ -116,9 +133,9 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
     platform.deleteFile(written);
     throw IoFailure(error, reportPath);
   }
-  // The older backup goes only once the new report is in place. Should it stay, it stays under
-  // its hidden name, and the report and its backup are right all the same.
-  if (backupExists) platform.deleteFile(olderBackup);
+  // The older backup goes only once the new report is in place.
+  if (backupExists && platform.deleteFile(olderBackup) != 0)
+    KeepUndeletableBackup(platform, backupPath, olderBackup);
   // The renames are done; their reaching the disk is the file system's to finish, and an export
   // whose files are in place is not told as failed.
   platform.flushFolder(reportPath);

@@ -6,6 +6,7 @@
 #include "core/size_text.h"
 #include "report/code_page.h"
 #include "report/footer_text.h"
+#include "report/report_encoding.h"
 
 namespace tarnwick {
 
@@ -73,7 +74,9 @@ bool IsCatalogueCaption(std::string_view caption) {
 }  // namespace
 
 std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
-                                         std::string_view text) {
+                                         std::string_view bytes) {
+  const std::string decoded = ReportTextOfBytes(platform, bytes);
+  const std::string_view text = decoded;
   ReportRead report;
   std::size_t at = 0;
   for (;;) {

@@ -25,8 +25,11 @@ struct ReportRead {
   std::string generated;  // the footer's date and time text, by the regional settings of its day
 };
 
-// Nothing when the text is not a report: rows of known captions with location and size pairs,
-// then the footer's asterisks, computer, total and date lines. Lines may end in CR LF or LF.
-std::optional<ReportRead> ReadReportText(const platform::Platform& platform, std::string_view text);
+// Nothing when the bytes are not a report: rows of known captions with location and size pairs,
+// then the footer's asterisks, computer, total and date lines. Lines may end in CR LF or LF. The
+// bytes are either form a report is written in (report_encoding.h); the texts read are the
+// program's.
+std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
+                                         std::string_view bytes);
 
 }  // namespace tarnwick

@@ -14,8 +14,9 @@ STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|Me
 
 # Debian packages of the Windows cross build and of its tests under Wine (locales: the Japanese
 # locale those tests make for a double-byte code page; xvfb, xauth and Wine's own fonts, Tahoma
-# among them: the display the window tests draw on).
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 locales xvfb xauth fonts-wine)
+# among them: the display the window tests draw on; a Japanese font, so that the windows show the
+# Japanese names of their tests).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 locales xvfb xauth fonts-wine fonts-ipafont-gothic)
 
 ensure_packages() {
   local missing=()

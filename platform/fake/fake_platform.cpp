@@ -133,6 +133,24 @@ bool FakePlatform::isLeadByte(unsigned char byte) const {
   return std::find(leadBytes.begin(), leadBytes.end(), byte) != leadBytes.end();
 }
 
+std::optional<std::string> FakePlatform::textToAnsi(std::string_view text) const {
+  if (!latin1AnsiCodePage) return Platform::textToAnsi(text);
+  std::string ansi;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = NextCodePoint(text, at);
+    if (c > 0xFF) return std::nullopt;
+    ansi += static_cast<char>(c);
+  }
+  return ansi;
+}
+
+std::string FakePlatform::ansiToText(std::string_view bytes) const {
+  if (!latin1AnsiCodePage) return Platform::ansiToText(bytes);
+  std::string text;
+  for (const char c : bytes) AppendUtf8(text, static_cast<unsigned char>(c));
+  return text;
+}
+
 std::optional<RegistryValue> FakePlatform::readCurrentVersionValue(std::string_view name) {
   auto it = registry.find(std::string(name));
   if (it == registry.end()) return std::nullopt;

@@ -77,6 +77,10 @@ class FakePlatform : public Platform {
   // writes what fits and fails with 101.
   std::optional<std::uint64_t> diskSpaceLeft;
 
+  // Plays Windows' ANSI code page 1252's Latin-1 part for the report: the program's UTF-8 text
+  // converts when every character is below U+0100. Unset, the text is taken as it is (POSIX).
+  bool latin1AnsiCodePage = false;
+
   FakePlatform();
 
   // The node of `tree` a path names, mounts followed; null when it names none.
@@ -86,6 +90,8 @@ class FakePlatform : public Platform {
 
   PathStyle pathStyle() const override { return style; }
   bool isLeadByte(unsigned char byte) const override;
+  std::optional<std::string> textToAnsi(std::string_view text) const override;
+  std::string ansiToText(std::string_view bytes) const override;
   std::optional<RegistryValue> readCurrentVersionValue(std::string_view name) override;
   std::optional<std::string> windowsDirectory() override { return windowsDir; }
   std::optional<std::string> systemDirectory() override { return systemDir; }

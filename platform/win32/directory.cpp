@@ -1,5 +1,5 @@
 // Windows API, NT family: the listing goes through the wide functions on "\\?\" paths, so names
-// the ANSI code page cannot hold and paths beyond MAX_PATH are measured like any other.
+// in any script, names that are not valid UTF-16 and paths beyond MAX_PATH are measured alike.
 #include <windows.h>
 
 #include <memory>
@@ -18,7 +18,7 @@ constexpr DWORD kBufferSize = 64 * 1024;
 // needs a file opened: a cloud placeholder is not fetched to be measured.
 DirectoryEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::uint64_t volume) {
   DirectoryEntry entry;
-  entry.name = win32::ListingName({info.FileName, info.FileNameLength / sizeof(WCHAR)});
+  entry.name = win32::Utf8FromWide({info.FileName, info.FileNameLength / sizeof(WCHAR)});
   entry.sizeKnown = true;
   // For a reparse point the record's extended-attribute size holds its reparse tag instead.
   const win32::ListedKind listed = win32::KindOfListed(info.FileAttributes, info.EaSize);
@@ -79,7 +79,7 @@ class Win32Directory : public OpenDirectory {
   // The name came from this listing, so it is joined to the listing's own wide path as it is:
   // the path is neither converted again nor rewritten by the system.
   OpenResult openSubdirectory(const std::string& name) override {
-    return OpenListing(path_ + win32::WidePath(name) + L"\\");
+    return OpenListing(path_ + win32::WideFromUtf8(name) + L"\\");
   }
 
  private:
@@ -159,11 +159,17 @@ OpenResult Win32Platform::openDirectory(const std::string& path, bool followLink
         win32::IsLink(attributes, win32::ReparseTag(name)))
       return {OpenStatus::Unreadable, nullptr};
   }
-  return OpenListing(std::move(dir));
+  OpenResult opened = OpenListing(dir);
+  if (opened.status != OpenStatus::Missing) return opened;
+  // A path typed with a trailing dot or blank names what the system's rewriting makes of it.
+  std::wstring normalised = win32::NormalisedDirectoryPath(path);
+  if (normalised.empty() || normalised == dir) return opened;
+  return OpenListing(std::move(normalised));
 }
 
 bool Win32Platform::directoryExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (path.empty()) return false;
+  DWORD attributes = GetFileAttributesW(win32::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -1,4 +1,5 @@
-// Windows API: the files of the report on ANSI paths, with GetLastError codes.
+// Windows API: the files of the report through the wide functions, on paths of any length, with
+// GetLastError codes.
 #include <windows.h>
 
 #include <cstdint>
@@ -72,36 +73,62 @@ class MutexLock : public ReportLock {
 // The mutex's name: the report's full path, in capitals as the file system compares names,
 // hashed (FNV-1a) so that it holds no backslash and fits any length of path.
 std::wstring LockName(const std::string& path) {
-  char full[MAX_PATH * 4] = {};
-  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  std::string name = length > 0 && length < sizeof full ? std::string(full, length) : path;
-  CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  const std::wstring given = win32::SystemPath(path);
+  std::wstring name = given;
+  const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (size > 0) {
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+    if (length > 0 && length < size) name = full.substr(0, length);
+  }
+  // A long path's "\\?\" does not make it another report.
+  if (name.starts_with(L"\\\\?\\UNC\\"))
+    name = L"\\\\" + name.substr(8);
+  else if (name.starts_with(L"\\\\?\\"))
+    name = name.substr(4);
+  CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
   std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  for (const wchar_t c : name) {
+    hash = (hash ^ (c & 0xFF)) * 1099511628211ull;
+    hash = (hash ^ (c >> 8)) * 1099511628211ull;
+  }
   wchar_t text[64];
   swprintf(text, 64, L"Local\\TarnwickReport-%016llx", static_cast<unsigned long long>(hash));
   return text;
 }
 
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesW(win32::SystemPath(path).c_str());
+}
+
 }  // namespace
 
 std::string Win32Platform::moduleFileName() {
-  char buffer[MAX_PATH + 1] = {};
-  DWORD count = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return std::string(buffer, count < sizeof buffer ? count : sizeof buffer);
+  // The path may pass MAX_PATH where the system allows long paths: the buffer grows until it fits.
+  std::wstring buffer(MAX_PATH + 1, L'\0');
+  for (;;) {
+    const DWORD count = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (count == 0) return {};
+    if (count < buffer.size()) {
+      buffer.resize(count);
+      return win32::Utf8FromWide(buffer);
+    }
+    if (buffer.size() >= 32768) return {};
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 bool Win32Platform::fileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 FileKind Win32Platform::fileKind(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
   // A cloud or deduplicated file is a reparse point too, but only a name surrogate is a link.
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-      win32::IsLink(attributes, win32::ReparseTag(win32::WideFromAnsi(path))))
+      win32::IsLink(attributes, win32::ReparseTag(win32::SystemPath(path))))
     return FileKind::Link;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;
@@ -109,18 +136,20 @@ FileKind Win32Platform::fileKind(const std::string& path) {
 }
 
 FileErrorCode Win32Platform::deleteFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) ? 0 : FileError(GetLastError());
+  return DeleteFileW(win32::SystemPath(path).c_str()) ? 0 : FileError(GetLastError());
 }
 
 FileErrorCode Win32Platform::renameFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  if (MoveFileExW(win32::SystemPath(from).c_str(), win32::SystemPath(to).c_str(),
+                  MOVEFILE_WRITE_THROUGH))
+    return 0;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
 }
 
 FileOpenResult Win32Platform::createNewFile(const std::string& path) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {nullptr, FileError(GetLastError())};
   return {std::make_unique<Win32File>(handle), 0};
 }
@@ -148,14 +177,15 @@ ReportLockResult Win32Platform::lockReport(const std::string& path, int waitMill
 }
 
 bool Win32Platform::isOnlineOnly(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && win32::KindOfListed(attributes, 0).onlineOnly;
 }
 
 FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limit) {
   FileReadResult result;
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     result.error = FileError(GetLastError());
     return result;

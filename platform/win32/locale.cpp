@@ -1,4 +1,4 @@
-// Windows API: the regional settings of the thread's locale, read with GetLocaleInfoA.
+// Windows API: the regional settings of the thread's locale, read with GetLocaleInfoW.
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
@@ -36,14 +36,14 @@ LCTYPE ItemOf(LocaleItem item) {
 std::optional<std::string> Win32Platform::localeItem(LocaleItem item) {
   const LCID locale = GetThreadLocale();
   const LCTYPE type = ItemOf(item);
-  int size = GetLocaleInfoA(locale, type, nullptr, 0);
+  int size = GetLocaleInfoW(locale, type, nullptr, 0);
   if (size <= 0) return std::nullopt;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  int count = GetLocaleInfoA(locale, type, text.data(), size);
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  int count = GetLocaleInfoW(locale, type, text.data(), size);
   if (count <= 0) return std::nullopt;
   // The count includes the terminator.
   text.resize(static_cast<std::size_t>(count - 1));
-  return text;
+  return win32::Utf8FromWide(text);
 }
 
 }  // namespace tarnwick::platform

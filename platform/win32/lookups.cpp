@@ -1,6 +1,5 @@
-// Windows API: folder locations, the environment and the computer's name, through the ANSI
-// functions so that every answer is in the ANSI code page; the registry through the wide ones on
-// the NT family.
+// Windows API, NT family: folder locations, the environment, the registry and the computer's name
+// through the wide functions, every answer converted to the program's text.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shlobj.h>
@@ -37,9 +36,9 @@ RegistryType TypeOf(DWORD type) {
 }
 
 bool IsNtFamily() {
-  OSVERSIONINFOA version{};
+  OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
-  return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  return GetVersionExW(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
 // The two calls of a value query, first for its type and size, then for its data, through the
@@ -62,24 +61,27 @@ std::optional<RegistryValue> QueryValue(Open open, Query query, const Char* key,
   return value;
 }
 
-// The size-then-fill calls of GetWindowsDirectoryA and GetSystemDirectoryA.
+// The size-then-fill calls of GetWindowsDirectoryW and GetSystemDirectoryW.
 template <typename Call>
 std::optional<std::string> SizeThenFill(Call call) {
   UINT size = call(nullptr, 0);
   if (size == 0) return std::nullopt;
-  std::string text(size, '\0');
+  std::wstring text(size, L'\0');
   call(text.data(), size);
-  return text;
+  return win32::Utf8FromWide(text);
 }
 
-using GetLongPathNameAFunction = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+// A wide buffer's text up to its first NUL.
+std::string BufferText(const wchar_t* buffer) { return win32::Utf8FromWide(buffer); }
+
+using GetLongPathNameWFunction = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
 
 // Looked up by name on first use and kept for the run: systems before Windows 98 and NT 5 lack it.
-GetLongPathNameAFunction LongPathNameFunction() {
-  static GetLongPathNameAFunction function = [] {
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    return kernel ? reinterpret_cast<GetLongPathNameAFunction>(
-                        reinterpret_cast<void*>(GetProcAddress(kernel, "GetLongPathNameA")))
+GetLongPathNameWFunction LongPathNameFunction() {
+  static GetLongPathNameWFunction function = [] {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel ? reinterpret_cast<GetLongPathNameWFunction>(
+                        reinterpret_cast<void*>(GetProcAddress(kernel, "GetLongPathNameW")))
                   : nullptr;
   }();
   return function;
@@ -90,12 +92,14 @@ struct ItemListDeleter {
 };
 using ItemList = std::unique_ptr<ITEMIDLIST, ItemListDeleter>;
 
-// The file-system path of an item identifier list, as SHGetPathFromIDListA writes it into its
-// buffer of MAX_PATH characters.
+// The file-system path of an item identifier list. A folder may lie past MAX_PATH: the buffer
+// has room for the longest path the system takes.
 std::optional<std::string> PathOfItemList(const ItemList& list) {
-  std::string buffer(MAX_PATH, '\0');
-  if (!SHGetPathFromIDListA(list.get(), buffer.data())) return std::nullopt;
-  return buffer;
+  std::wstring buffer(32768, L'\0');
+  if (!SHGetPathFromIDListEx(list.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                             GPFIDL_DEFAULT))
+    return std::nullopt;
+  return BufferText(buffer.c_str());
 }
 
 }  // namespace
@@ -104,8 +108,8 @@ std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<Win32Pl
 
 std::optional<RegistryValue> Win32Platform::readCurrentVersionValue(std::string_view name) {
   if (IsNtFamily()) {
-    std::wstring key = win32::WideFromAnsi(kCurrentVersionKey);
-    std::wstring wideName = win32::WideFromAnsi(name);
+    std::wstring key = win32::WideFromUtf8(kCurrentVersionKey);
+    std::wstring wideName = win32::WideFromUtf8(name);
     return QueryValue(RegOpenKeyExW, RegQueryValueExW, key.c_str(), wideName.c_str(), true);
   }
   std::string ansiName(name);
@@ -113,17 +117,16 @@ std::optional<RegistryValue> Win32Platform::readCurrentVersionValue(std::string_
 }
 
 std::optional<std::string> Win32Platform::windowsDirectory() {
-  return SizeThenFill([](char* buffer, UINT size) { return GetWindowsDirectoryA(buffer, size); });
+  return SizeThenFill(
+      [](wchar_t* buffer, UINT size) { return GetWindowsDirectoryW(buffer, size); });
 }
 
 std::optional<std::string> Win32Platform::systemDirectory() {
-  return SizeThenFill([](char* buffer, UINT size) { return GetSystemDirectoryA(buffer, size); });
+  return SizeThenFill([](wchar_t* buffer, UINT size) { return GetSystemDirectoryW(buffer, size); });
 }
 
-// Through the wide function and the ANSI code page, which is what GetEnvironmentVariableA does on
-// Windows: Wine's ANSI function cuts values short in a double-byte code page.
 std::optional<std::string> Win32Platform::environmentVariable(std::string_view name) {
-  const std::wstring variable = win32::WideFromAnsi(name);
+  const std::wstring variable = win32::WideFromUtf8(name);
   DWORD size = GetEnvironmentVariableW(variable.c_str(), nullptr, 0);
   // The value may grow between the two calls; then the second asks for more room again.
   while (size != 0) {
@@ -132,7 +135,7 @@ std::optional<std::string> Win32Platform::environmentVariable(std::string_view n
     if (count == 0) return std::nullopt;
     if (count < size) {
       value.resize(count);
-      return win32::AnsiFromWide(value);
+      return win32::Utf8FromWide(value);
     }
     size = count;
   }
@@ -140,40 +143,42 @@ std::optional<std::string> Win32Platform::environmentVariable(std::string_view n
 }
 
 std::string Win32Platform::defaultTempDirectory() {
-  std::string buffer(MAX_PATH + 1, '\0');
-  DWORD count = GetCurrentDirectoryA(MAX_PATH + 1, buffer.data());
-  if (count <= MAX_PATH) return buffer;
+  wchar_t buffer[MAX_PATH + 1] = {};
+  DWORD count = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+  if (count <= MAX_PATH) return BufferText(buffer);
   // A longer current directory was not written: ask again with the room it needs.
-  buffer.assign(count, '\0');
-  DWORD written = GetCurrentDirectoryA(count, buffer.data());
+  std::wstring longer(count, L'\0');
+  DWORD written = GetCurrentDirectoryW(count, longer.data());
   if (written == 0 || written >= count) return {};
-  buffer.resize(written);
-  return buffer;
+  longer.resize(written);
+  return win32::Utf8FromWide(longer);
 }
 
 std::optional<std::string> Win32Platform::longPathName(const std::string& path) {
-  GetLongPathNameAFunction getLongPathName = LongPathNameFunction();
+  GetLongPathNameWFunction getLongPathName = LongPathNameFunction();
   if (!getLongPathName) return std::nullopt;
-  std::string buffer(MAX_PATH, '\0');
-  DWORD count = getLongPathName(path.c_str(), buffer.data(), MAX_PATH);
+  const std::wstring wide = win32::WideFromUtf8(path);
+  std::wstring buffer(MAX_PATH, L'\0');
+  DWORD count = getLongPathName(wide.c_str(), buffer.data(), MAX_PATH);
   if (count >= MAX_PATH) {
     // A long form of MAX_PATH characters or more left the buffer unwritten; read it whole.
-    buffer.assign(count, '\0');
-    DWORD written = getLongPathName(path.c_str(), buffer.data(), count);
+    buffer.assign(count, L'\0');
+    DWORD written = getLongPathName(wide.c_str(), buffer.data(), count);
     count = written < count ? written : 0;
   }
   buffer.resize(count);
-  return buffer;
+  return win32::Utf8FromWide(buffer);
 }
 
 std::optional<std::string> Win32Platform::shellParsePath(const std::string& path) {
   IShellFolder* desktop = nullptr;
   if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return std::nullopt;
   std::optional<std::string> result;
-  wchar_t wide[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path.c_str(), -1, wide, MAX_PATH) > 0) {
+  std::wstring wide = win32::WideFromUtf8(path);
+  if (!wide.empty()) {
     ITEMIDLIST* parsed = nullptr;
-    if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &parsed, nullptr)) &&
+    if (SUCCEEDED(
+            desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &parsed, nullptr)) &&
         parsed) {
       ItemList list(parsed);
       result = PathOfItemList(list);
@@ -192,10 +197,10 @@ std::optional<std::string> Win32Platform::shellFolderPath(int csidl) {
 
 std::optional<std::string> Win32Platform::computerName() {
   // Room for the 15 characters of a NetBIOS name and the terminator.
-  char buffer[16] = {};
-  DWORD size = sizeof buffer;
-  if (!GetComputerNameA(buffer, &size)) return std::nullopt;
-  return std::string(buffer, sizeof buffer);
+  wchar_t buffer[16] = {};
+  DWORD size = 16;
+  if (!GetComputerNameW(buffer, &size)) return std::nullopt;
+  return BufferText(buffer);
 }
 
 }  // namespace tarnwick::platform

@@ -13,9 +13,9 @@ void initialiseUserInterfaceThread() {
 }
 
 ShowCommand startupShowCommand() {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  GetStartupInfoA(&startup);
+  GetStartupInfoW(&startup);
   if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return ShowCommand::Normal;
   switch (startup.wShowWindow) {
     case SW_SHOWMAXIMIZED:

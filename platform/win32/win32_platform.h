@@ -1,5 +1,5 @@
-// Windows API, NT family and later for the wide listing; every text the program sees stays in the
-// ANSI code page.
+// Windows API, NT family: every call goes through the wide functions; the program's texts are
+// WTF-8, converted here and in the window's code only.
 #pragma once
 
 #include <mutex>
@@ -17,6 +17,8 @@ class Win32Platform : public Platform {
   PathStyle pathStyle() const override { return {'\\', false}; }
   bool isLeadByte(unsigned char byte) const override;
   std::string wideToCodePage(std::u16string_view text) const override;
+  std::optional<std::string> textToAnsi(std::string_view text) const override;
+  std::string ansiToText(std::string_view bytes) const override;
   std::optional<RegistryValue> readCurrentVersionValue(std::string_view name) override;
   std::optional<std::string> windowsDirectory() override;
   std::optional<std::string> systemDirectory() override;
@@ -43,6 +45,7 @@ class Win32Platform : public Platform {
   bool isOnlineOnly(const std::string& path) override;
   ShellResult shellExecute(const ShellRequest& request) override;
   bool standardErrorIsTerminal() const override;
+  bool enableTerminalEscapes() override;
 
  private:
   // The process handle the shell gave the last launch, kept until the next launch replaces it.
@@ -52,17 +55,17 @@ class Win32Platform : public Platform {
 
 namespace win32 {
 
-// Text in the ANSI code page to UTF-16 and back; characters the code page lacks become its
-// default character, as the ANSI functions of the system write them.
+// The program's texts (WTF-8) to UTF-16 exactly as the system names things, and back.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+// A text to show: a lone surrogate becomes U+FFFD.
+std::wstring DisplayWide(std::string_view text);
+// Text in the ANSI code page to UTF-16.
 std::wstring WideFromAnsi(std::string_view text);
-std::string AnsiFromWide(std::wstring_view text);
 
-// Names in a listing whose characters the ANSI code page cannot all hold are carried as
-// 0x01, four hexadecimal digits per UTF-16 unit, 0x01. No Windows file name holds the control
-// character 0x01 and no ANSI code page uses it as a trail byte, so a path mixing ANSI text and
-// such names converts back to the exact wide path, whatever the walk appended to it.
-std::string ListingName(std::wstring_view name);
-std::wstring WidePath(std::string_view path);
+// A path for the wide file functions: as it is while short, "\\?\"-prefixed (absolute) from
+// the length where the system would refuse it.
+std::wstring SystemPath(std::string_view path);
 
 // What a listed entry is, from its attributes and, for a reparse point, the tag its record gives.
 // Only a name surrogate (a junction, a mount point, a symbolic link) is a link and is not entered;
@@ -83,9 +86,11 @@ bool IsLink(unsigned long attributes, unsigned long reparseTag);
 // The reparse tag of the entry at a wide path, from its parent's listing; 0 when it has none.
 unsigned long ReparseTag(const std::wstring& path);
 
-// A directory path as the wide functions take it beyond MAX_PATH: absolute, "\\?\"-prefixed,
-// ending in a backslash.
+// A directory path as the wide functions take it of any length: absolute, "\\?\"-prefixed,
+// ending in a backslash. An absolute path is kept exactly, names ending in a dot or a blank too;
+// the normalised form is the one the system's own rewriting of paths gives.
 std::wstring ExtendedDirectoryPath(std::string_view path);
+std::wstring NormalisedDirectoryPath(std::string_view path);
 
 }  // namespace win32
 

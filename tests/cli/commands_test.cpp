@@ -169,6 +169,27 @@ TEST_F(CliTest, HelpNamesEveryCommandAndOption) {
   EXPECT_THAT(out.str(), HasSubstr("--help"));
 }
 
+// "/?" asks for help as Windows programs take it; on POSIX only where no path can stand, since
+// "/?" names a file there.
+TEST_F(CliTest, SlashQuestionMarkAsksForHelpWhereItCannotBeAPath) {
+  const struct {
+    bool windows;
+    std::vector<std::string> args;
+    int status;
+    const char* help;
+  } cases[] = {
+      {true, {"/?"}, ExitSuccess, "Usage:"},          {true, {"-h"}, ExitSuccess, "Usage:"},
+      {true, {"size", "/?"}, ExitSuccess, "--bytes"}, {false, {"/?"}, ExitSuccess, "Usage:"},
+      {false, {"size", "/?"}, ExitNotADirectory, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + (c.windows ? " on Windows" : " on POSIX"));
+    fake->style = c.windows ? platform::PathStyle{'\\', false} : platform::PathStyle{'/', true};
+    EXPECT_EQ(run(c.args), c.status);
+    EXPECT_THAT(out.str(), HasSubstr(c.help));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::cli
 

@@ -19,12 +19,13 @@ TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8) {
        "e \xE2\x82\xAC \xF0\x9F\x93\x81",
        "\"Gr\xC3\xBC\xC3\x9F"
        "e \xE2\x82\xAC \xF0\x9F\x93\x81\""},
-      // Bytes that are not UTF-8: a lone continuation, a cut sequence, an overlong form and a
-      // surrogate each become one replacement character per byte.
+      // Bytes that are not UTF-8: a lone continuation, a cut sequence and an overlong form each
+      // become one replacement character per byte; a surrogate (a Windows name that is not valid
+      // UTF-16) becomes one.
       {"a\x80z", "\"a\xEF\xBF\xBDz\""},
       {"\xE2\x82", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

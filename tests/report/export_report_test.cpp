@@ -8,6 +8,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "report/report.h"
+#include "report/report_reader.h"
 #include "tests/report/report_test_support.h"
 
 namespace tarnwick {
@@ -179,7 +180,8 @@ TEST_F(ExportReportTest, AFolderThatDoesNotExistGivesFileNotFound) {
   // Windows finds no path there (3), POSIX no file (2).
   const bool windows = platform->fallback->pathStyle().delimiter == '\\';
   EXPECT_EQ(Export(), windows ? "Invalid filename." : "File not found.");
-  EXPECT_EQ(statuses, std::vector<std::string>{"Data Exported to: " + report});
+  // The status line names the report only once it is in place.
+  EXPECT_EQ(statuses, std::vector<std::string>{"Export failed: " + report});
 }
 
 // The folder's files by name and content, hidden ones included.
@@ -305,6 +307,50 @@ TEST_F(ExportReportTest, ExportsAtOnceTakeTurns) {
   const std::map<std::string, std::string> files = FolderFiles(dir);
   EXPECT_EQ(files.size(), 2u);
   for (const auto& [name, text] : files) EXPECT_TRUE(text.ends_with("*\r\n")) << name;
+}
+
+// A backup the system will not delete (read-only on Windows) stays the backup; the new report
+// takes the report's name, and no file of the export's own is left behind under a hidden name.
+TEST_F(ExportReportTest, ABackupThatCannotBeDeletedStaysAndLeavesNothingHidden) {
+  WriteFile(report, "previous report\r\n");
+  WriteFile(backup, "read-only backup\r\n");
+  platform->fileFault = [&](std::string_view operation, const std::string& path) {
+    return operation == "delete" && ReadFile(path) == "read-only backup\r\n" ? 5 : 0;
+  };
+  EXPECT_EQ(Export(), std::nullopt);
+  const std::map<std::string, std::string> files = FolderFiles(dir);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.at("Tarnwick.bak"), "read-only backup\r\n");
+  EXPECT_TRUE(files.at("Tarnwick.csv").ends_with("*\r\n"));
+  EXPECT_EQ(statuses, std::vector<std::string>{"Data Exported to: " + report});
+}
+
+// Texts that all fit the ANSI code page are written in it, as before; others as UTF-8 behind a
+// byte-order mark, which spreadsheets take for UTF-8. The reader takes every form.
+TEST_F(ExportReportTest, WritesTheAnsiCodePageWhereEveryTextFitsItElseUtf8WithAMark) {
+  platform->latin1AnsiCodePage = true;
+  struct Case {
+    const char* what;
+    std::string location;
+    std::string line;  // the row's line in the file
+  };
+  const Case cases[] = {
+      {"Latin-1", "C:\\Users\\Ren\u00e9", "Personal,C:\\Users\\Ren\xE9,\"1 KB\""},
+      {"Japanese", "C:\\Users\\\u65e5\u672c", "Personal,C:\\Users\\\u65e5\u672c,\"1 KB\""},
+      {"a lone surrogate", "C:\\bad\xED\xB0\x80", "Personal,C:\\bad\uFFFD,\"1 KB\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Row(rows, "Personal").SubItems = {c.location, "1 KB"};
+    ASSERT_EQ(Export(), std::nullopt);
+    const std::string written = ReadFile(report);
+    const bool ansi = std::string_view(c.what) == "Latin-1";
+    EXPECT_EQ(written.starts_with("\xEF\xBB\xBF\"Common Files\""), !ansi);
+    EXPECT_NE(written.find("\r\n" + c.line + "\r\n"), std::string::npos) << written;
+    const std::optional<ReportRead> read = ReadReportText(*platform, written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rows[7].location, ansi ? c.location : platform::DisplayUtf8(c.location));
+  }
 }
 
 // Another export holding the report: this one waits a while, then says so and changes nothing.

@@ -92,7 +92,7 @@ TEST_F(ExportOnSystemTest, AFolderWhereTheReportCannotBeCreatedGivesFileNotFound
   const std::optional<std::string> message =
       AsUnprivilegedUser([&] { return Export(report) + "|" + status; });
   if (!message) GTEST_SKIP() << "cannot become an unprivileged user here";
-  EXPECT_EQ(*message, "File not found.|Data Exported to: " + report);
+  EXPECT_EQ(*message, "File not found.|Export failed: " + report);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 

@@ -39,7 +39,8 @@ inline RegionalSettings German() {
   RegionalSettings de;
   de.decimalSeparator = ',';
   de.shortDatePattern = "dd.MM.yyyy";
-  de.dateSeparator = ".";
+  // Moved in: GCC 12 takes the copy of a one-character text for an overlapping one (-Wrestrict).
+  de.dateSeparator = std::string(".");
   de.hoursLeadingZero = true;
   de.twentyFourHour = true;
   return de;

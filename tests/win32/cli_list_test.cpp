@@ -113,19 +113,21 @@ TEST(Win32DoubleByte, ATrailByteThatLooksLikeABackslashIsKept) {
   const std::string folder = scratch.ansi() + "\\\x95\x5c";
   ASSERT_EQ(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  // The command line reads and writes UTF-8 whatever the code page.
+  const std::string shown = Utf8(scratch.wide() + L"\\\u8868");
 
   for (const std::string& tmp : {folder, folder + "\\"}) {
     SCOPED_TRACE(tmp);
     EnvironmentGuard guard("TMP", tmp);
-    EXPECT_EQ(ListedFolders()["Temp"], folder);
+    EXPECT_EQ(ListedFolders()["Temp"], shown);
   }
   {
     SCOPED_TRACE("the current directory");
     EnvironmentGuard tmp("TMP", std::nullopt);
     EnvironmentGuard temp("TEMP", std::nullopt);
-    EXPECT_EQ(ListedFolders(folder)["Temp"], folder);
+    EXPECT_EQ(ListedFolders(shown)["Temp"], shown);
   }
-  ProcessOutput run = RunCli("size --bytes \"" + folder + "\"");
+  ProcessOutput run = RunCli("size --bytes \"" + shown + "\"");
   EXPECT_EQ(run.exitCode, 0u) << run.output;
   EXPECT_EQ(run.output.substr(0, run.output.find('\t')), "42") << run.output;
 }

@@ -104,8 +104,8 @@ TEST_F(Win32Listing, EveryFileCountsWhateverItsNameAttributesOrDepth) {
     EXPECT_EQ(tally.unreadable, 0u);
     // The root, sub, empty, the Cyrillic folder and its "deeper", café, trailing., six deep ones.
     EXPECT_EQ(tally.directories, 13u);
-    // A name the code page holds comes in the code page.
-    EXPECT_NE(std::find(tally.names.begin(), tally.names.end(), "caf\xe9"), tally.names.end());
+    // Names come as UTF-8, whatever the code page.
+    EXPECT_NE(std::find(tally.names.begin(), tally.names.end(), "caf\u00e9"), tally.names.end());
     EXPECT_NE(std::find(tally.names.begin(), tally.names.end(), "plain.txt"), tally.names.end());
   }
 

@@ -27,6 +27,20 @@ class Win32Report : public ::testing::Test {
     return {};
   }
 
+  // The files in the scratch folder, hidden ones included.
+  int FileCount() {
+    WIN32_FIND_DATAA found;
+    HANDLE listing = FindFirstFileA((scratch.ansi() + "\\*").c_str(), &found);
+    int files = 0;
+    if (listing != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+      } while (FindNextFileA(listing, &found));
+      FindClose(listing);
+    }
+    return files;
+  }
+
   std::unique_ptr<platform::Platform> platform = platform::makeSystemPlatform();
   ComputerInfo computerInfo{*platform};
   FolderList list{*platform, computerInfo};
@@ -69,21 +83,30 @@ TEST_F(Win32Report, AReportHeldOpenWithoutSharingGivesIoError32) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_EQ(Export(), "I/O error 32.");
-  EXPECT_EQ(list.statusText(), "Data Exported to: " + report);
+  // The status line does not claim the export that failed.
+  EXPECT_EQ(list.statusText(), "Export failed: " + report);
   CloseHandle(held);
 
   EXPECT_EQ(testing::FileContents(report), earlierReport);
   EXPECT_EQ(testing::FileContents(backup), earlierBackup);
-  WIN32_FIND_DATAA found;
-  HANDLE listing = FindFirstFileA((scratch.ansi() + "\\*").c_str(), &found);
-  int files = 0;
-  if (listing != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-    } while (FindNextFileA(listing, &found));
-    FindClose(listing);
-  }
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(FileCount(), 2);
+}
+
+// A backup the user made read-only stays the backup, and nothing is left behind under a hidden
+// name; the report is the new one.
+TEST_F(Win32Report, AReadOnlyBackupStaysAndLeavesNothingHidden) {
+  ASSERT_EQ(Export(), "");
+  ASSERT_EQ(Export(), "");
+  std::ofstream(report, std::ios::binary | std::ios::app) << "earlier";
+  const std::string earlierBackup = testing::FileContents(backup);
+  ASSERT_TRUE(SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  EXPECT_EQ(Export(), "");
+  EXPECT_EQ(list.statusText(), "Data Exported to: " + report);
+  EXPECT_EQ(testing::FileContents(backup), earlierBackup);
+  EXPECT_EQ(testing::FileContents(report).find("earlier"), std::string::npos);
+  EXPECT_EQ(FileCount(), 2);
+  SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

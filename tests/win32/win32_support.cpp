@@ -34,15 +34,6 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(Extended(path).c_str());
 }
 
-// A text of the ANSI code page in UTF-16, as the child will read it back.
-std::wstring Widen(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  int count = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), count);
-  return wide;
-}
-
 std::wstring ModuleFolder() {
   wchar_t buffer[MAX_PATH] = {};
   DWORD count = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
@@ -128,8 +119,30 @@ EnvironmentGuard::~EnvironmentGuard() {
   SetEnvironmentVariableA(name_.c_str(), old_ ? old_->c_str() : nullptr);
 }
 
+std::string Utf8(const std::wstring& text) {
+  const int size = static_cast<int>(text.size());
+  int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), count, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  const int size = static_cast<int>(utf8.size());
+  int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(count), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), count);
+  return wide;
+}
+
 ProcessOutput RunProgram(const std::string& name, const std::string& arguments,
                          const std::string& directory, std::optional<WORD> show) {
+  return RunProgramAt(ModuleFolder() + L"\\" + Wide(name), arguments, directory, show);
+}
+
+ProcessOutput RunProgramAt(const std::wstring& program, const std::string& arguments,
+                           const std::string& directory, std::optional<WORD> show) {
+  const std::string name = Utf8(program);
   ProcessOutput result;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -148,9 +161,8 @@ ProcessOutput RunProgram(const std::string& name, const std::string& arguments,
     startup.dwFlags |= STARTF_USESHOWWINDOW;
     startup.wShowWindow = *show;
   }
-  std::wstring program = ModuleFolder() + L"\\" + std::wstring(name.begin(), name.end());
-  std::wstring commandLine = L"\"" + program + L"\" " + Widen(arguments);
-  std::wstring folder = Widen(directory);
+  std::wstring commandLine = L"\"" + program + L"\" " + Wide(arguments);
+  std::wstring folder = Wide(directory);
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {

@@ -22,8 +22,9 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::wstring& wide() const { return path_; }
-  // The folder's path in the ANSI code page (it holds only ASCII).
+  // The folder's path in the ANSI code page (it holds only ASCII), the same bytes as UTF-8.
   std::string ansi() const;
+  std::string utf8() const { return ansi(); }
 
   // Relative paths below the folder, '\'-separated; parents are made as needed.
   std::wstring makeDirectory(const std::wstring& relative);
@@ -52,9 +53,17 @@ struct ProcessOutput {
 };
 
 // Runs `program` (a file in this test's own folder) with `arguments`, in `directory` if given and
-// with the show command `show` if given; the child inherits this process's environment.
+// with the show command `show` if given; the child inherits this process's environment. The
+// texts are UTF-8, as the program's own.
 ProcessOutput RunProgram(const std::string& program, const std::string& arguments,
                          const std::string& directory = {}, std::optional<WORD> show = {});
+// The same for a program anywhere, named by its full path.
+ProcessOutput RunProgramAt(const std::wstring& program, const std::string& arguments,
+                           const std::string& directory = {}, std::optional<WORD> show = {});
+
+// UTF-8 and UTF-16, the program's texts and the system's.
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
 
 inline ProcessOutput RunCli(const std::string& arguments, const std::string& directory = {}) {
   return RunProgram("tarnwick-cli.exe", arguments, directory);

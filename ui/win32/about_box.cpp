@@ -44,7 +44,7 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   // Placed each time it is shown.
   OffsetRect(&frame, -frame.left, -frame.top);
-  create(AboutBoxClass, kExStyle, platform::win32::WideFromAnsi(texts_.caption).c_str(), kStyle,
+  create(AboutBoxClass, kExStyle, platform::win32::DisplayWide(texts_.caption).c_str(), kStyle,
          frame, owner, "Creating the About window");
 }
 

@@ -11,7 +11,11 @@ namespace tarnwick::ui::win32 {
 
 namespace {
 
-std::wstring Wide(const std::string& text) { return platform::win32::WideFromAnsi(text); }
+std::wstring Wide(const std::string& text) { return platform::win32::DisplayWide(text); }
+
+// The maker's picture at 96 dpi; its box cuts off two columns and five rows.
+constexpr int MakerPictureWidth = 147;
+constexpr int MakerPictureHeight = 110;
 
 // "MS Sans Serif" where the system has it; the font mapper picks its nearest face otherwise.
 HFONT AboutFont(int pixelHeight, bool bold) {
@@ -44,7 +48,9 @@ AboutBoxPainter::AboutBoxPainter(HMODULE module, AboutTexts texts,
       font_(AboutFont(scaled(AboutFontHeight), false)),
       titleFont_(AboutFont(scaled(AboutTitleFontHeight), true)),
       checkMark_(PngPicture::FromResource(module, TARNWICK_PNG_CHECK_MARK)),
-      makerPicture_(PngPicture::FromResource(module, TARNWICK_PNG_MAKER)),
+      makerPicture_(PngPicture::FromResource(
+          module, scaled(100) > 100 ? TARNWICK_PNG_MAKER_LARGE : TARNWICK_PNG_MAKER)),
+      makerSize_{scaled(MakerPictureWidth), scaled(MakerPictureHeight)},
       goldenFrame_(PngPicture::FromResource(module, TARNWICK_PNG_GOLDEN_FRAME)) {}
 
 void AboutBoxPainter::paint(HDC dc, const RECT& client,
@@ -80,7 +86,8 @@ void AboutBoxPainter::paintLayers(HDC dc, const RECT& client,
              GetSysColor(COLOR_WINDOWTEXT), kLabel);
   PaintLabel(dc, box(AboutControl::Comments), texts_.webHost, font_.get(), commentsColour,
              kLabel | DT_WORDBREAK);
-  if (makerPicture_) makerPicture_->drawCut(dc, box(AboutControl::Image1));
+  if (makerPicture_)
+    makerPicture_->drawCut(dc, box(AboutControl::Image1), makerSize_.cx, makerSize_.cy);
   // The title's kind and shadow keep their defaults: white text over a soft black shadow.
   PaintShadowLabel(dc, box(AboutControl::titleLabel), Wide(texts_.title), titleFont_.get(),
                    LabelShadow{}, LabelKind{}, RGB(0, 0, 0));

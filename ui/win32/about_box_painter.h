@@ -36,7 +36,8 @@ class AboutBoxPainter {
   OwnedFont font_;
   OwnedFont titleFont_;
   std::optional<PngPicture> checkMark_;
-  std::optional<PngPicture> makerPicture_;
+  std::optional<PngPicture> makerPicture_;  // from the larger source above 96 dpi
+  SIZE makerSize_;                          // at the window's scale
   std::optional<PngPicture> goldenFrame_;
 };
 

@@ -79,7 +79,7 @@ BalloonScreen SystemBalloonScreen() {
   return screen;
 }
 
-std::wstring WideText(const std::string& text) { return platform::win32::WideFromAnsi(text); }
+std::wstring WideText(const std::string& text) { return platform::win32::DisplayWide(text); }
 
 BalloonWindow::BalloonWindow(HINSTANCE, HWND owner) : dpi_(ScreenDpi()) {
   // Layered and transparent together: a click on the balloon reaches the window beneath it.

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/win32/win32_platform.h"
 #include "ui/main_window_layout.h"
 #include "ui/win32/checked.h"
 
@@ -15,10 +16,11 @@ namespace {
 enum Column { FolderColumn, LocationColumn, SizeColumn, ColumnCount };
 
 void SetText(HWND list, std::size_t index, int column, const std::string& text) {
-  LVITEMA item{};
+  std::wstring wide = platform::win32::DisplayWide(text);
+  LVITEMW item{};
   item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&item));
+  item.pszText = wide.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
 }
 
 // State image 1 is the empty box, 2 the ticked one.
@@ -36,34 +38,37 @@ std::optional<bool> CheckChangeOf(const NMLISTVIEW& change) {
 FolderListView::FolderListView(HWND parent, int id, HFONT font) {
   // No LVS_SHOWSELALWAYS: the highlight shows only while the list has the focus. No sorting
   // style and no label editing; the header stays clickable and sorts nothing.
-  hwnd_ = Checked(CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+  hwnd_ = Checked(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
                                   0, 0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
-                                  GetModuleHandleA(nullptr), nullptr),
+                                  GetModuleHandleW(nullptr), nullptr),
                   "Creating the folder list");
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   const DWORD extended =
       LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
   SendMessageA(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
   for (int column = 0; column < ColumnCount; ++column) {
-    LVCOLUMNA header{};
+    std::wstring title =
+        platform::win32::DisplayWide(ListColumns[static_cast<std::size_t>(column)]);
+    LVCOLUMNW header{};
     header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
     header.fmt = LVCFMT_LEFT;
     header.cx = 100;
-    header.pszText = const_cast<char*>(ListColumns[static_cast<std::size_t>(column)]);
+    header.pszText = title.data();
     header.iSubItem = column;
-    if (SendMessageA(hwnd_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&header)) < 0)
+    if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header)) < 0)
       ThrowLastError("Adding a column to the folder list");
   }
 }
 
 void FolderListView::createRows(const std::vector<FolderRow>& rows) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    LVITEMA item{};
+    std::wstring caption = platform::win32::DisplayWide(rows[index].Caption);
+    LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = static_cast<int>(index);
-    item.pszText = const_cast<char*>(rows[index].Caption.c_str());
-    if (SendMessageA(hwnd_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) < 0)
+    item.pszText = caption.data();
+    if (SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
       ThrowLastError("Adding a row to the folder list");
     showRow(index, ShownRowOf(rows[index]));
   }

@@ -285,6 +285,10 @@ LRESULT LargestItemsWindow::onNotify(const NMHDR& header) {
       // Esc reaches the list itself only where no dialog manager takes it first.
       if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_ESCAPE) close();
       return 0;
+    case LVN_GETINFOTIPW:
+      section->fillTip(
+          const_cast<NMLVGETINFOTIPW&>(reinterpret_cast<const NMLVGETINFOTIPW&>(header)));
+      return 0;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/win32_platform.h"
+#include "ui/middle_cut.h"
 #include "ui/win32/checked.h"
 
 namespace tarnwick::ui::win32 {
@@ -15,6 +16,8 @@ namespace {
 constexpr int SizeColumnWidth = 80;
 constexpr int ShareColumnWidth = 56;
 constexpr int SmallestNameWidth = 60;
+// What the list keeps free around a name in its column, at 96 dpi.
+constexpr int NameMargin = 14;
 
 enum Column { NameColumn, SizeColumn, ShareColumn, ColumnCount };
 
@@ -28,7 +31,7 @@ void SetItemText(HWND list, int row, int column, const std::string& text) {
 
 }  // namespace
 
-std::wstring WideListingText(const std::string& text) { return platform::win32::WidePath(text); }
+std::wstring WideListingText(const std::string& text) { return platform::win32::DisplayWide(text); }
 
 HWND CreateLargestItemsControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
                                int id) {
@@ -45,9 +48,9 @@ LargestSectionView::LargestSectionView(HWND parent, int headingId, int listId, i
                                       WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
                                       WS_EX_CLIENTEDGE, listId)),
       empty_(CreateLargestItemsControl(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 0, emptyId)) {
-  // The label tip shows a name the column cuts short.
+  // A name the column cuts short is cut in its middle; the tip holds the whole path.
   const DWORD extended =
-      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP;
+      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP;
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
   const struct {
     const char* title;
@@ -81,7 +84,7 @@ void LargestSectionView::show(const LargestSection& section) {
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     const LargestEntry& entry = entries_[index];
-    std::wstring name = WideListingText(entry.name);
+    std::wstring name = WideListingText(cutName(entry.name));
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = static_cast<int>(index);
@@ -125,6 +128,29 @@ void LargestSectionView::fitColumns(const DisplayScale& scale) {
   GetClientRect(list_, &client);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, NameColumn,
                std::max<int>(client.right - size - share, smallestName));
+  nameMargin_ = scale(NameMargin);
+  for (std::size_t index = 0; index < entries_.size(); ++index)
+    SetItemText(list_, static_cast<int>(index), NameColumn, cutName(entries_[index].name));
+}
+
+std::string LargestSectionView::cutName(const std::string& name) const {
+  const int room =
+      static_cast<int>(SendMessageW(list_, LVM_GETCOLUMNWIDTH, NameColumn, 0)) - nameMargin_;
+  return CutInTheMiddle(name, room, [this](std::string_view text) {
+    const std::wstring wide = WideListingText(std::string(text));
+    return static_cast<int>(
+        SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+  });
+}
+
+void LargestSectionView::fillTip(NMLVGETINFOTIPW& tip) const {
+  const std::optional<LargestEntry> entry = entryAt(tip.iItem);
+  if (!entry || tip.cchTextMax <= 0) return;
+  const std::wstring path = WideListingText(entry->path);
+  const std::size_t room = static_cast<std::size_t>(tip.cchTextMax) - 1;
+  const std::size_t length = std::min(path.size(), room);
+  path.copy(tip.pszText, length);
+  tip.pszText[length] = L'\0';
 }
 
 }  // namespace tarnwick::ui::win32

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
@@ -13,8 +15,7 @@
 
 namespace tarnwick::ui::win32 {
 
-// Texts holding names of a listing: the ANSI code page, with the names that page cannot hold
-// marked; the wide controls show them whole.
+// The program's texts as the wide controls show them.
 std::wstring WideListingText(const std::string& text);
 
 // A child control of the largest items window, hidden until `style` says WS_VISIBLE.
@@ -40,10 +41,15 @@ class LargestSectionView {
   std::optional<LargestEntry> entryAt(int row) const;
   std::optional<LargestEntry> selectedEntry() const;
 
-  // Size and Share keep their widths at the window's scale; Name takes the rest of the list.
+  // Size and Share keep their widths at the window's scale; Name takes the rest of the list, its
+  // names cut in the middle to fit it.
   void fitColumns(const DisplayScale& scale);
+  // The list's tip of a row: the entry's whole path.
+  void fillTip(NMLVGETINFOTIPW& tip) const;
 
  private:
+  std::string cutName(const std::string& name) const;
+  int nameMargin_ = 0;
   HWND heading_;
   HWND list_;
   HWND empty_;

@@ -253,7 +253,8 @@ void MainWindow::onSettingChange(const wchar_t* area) {
 }
 
 void MainWindow::showStatus(const std::string& text) {
-  SendMessageA(stat1_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SendMessageW(stat1_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void MainWindow::showNewRows() {

@@ -110,6 +110,7 @@ class MainWindow : public WindowBase, private MainWindowView {
   std::unique_ptr<FolderListView> lv1_;
   HWND stat1_ = nullptr;
   HWND progress1_ = nullptr;
+  std::string progressText_;  // what progress1_ shows
   std::unique_ptr<Win32WindowThread> windowThread_;
   std::unique_ptr<Win32RepeatingTimer> sampler_;
   // Made once the window can take posted tasks; gone before them.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_platform.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/picture_button.h"
 
@@ -19,12 +20,6 @@ constexpr int PictureGap = 4;
 constexpr int ProgressGap = 8;
 // The panels' raised bevel stays one pixel wide at every resolution.
 constexpr int Bevel = 1;
-
-std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-  return text;
-}
 
 }  // namespace
 
@@ -115,7 +110,8 @@ void MainWindow::layout() {
   place(stat1_, Bevel, height - Bevel - status, width - 2 * Bevel, status);
   if (moves) EndDeferWindowPos(moves);
   lv1_->divideColumns();
-  showProgress(WindowText(progress1_));
+  // The progress text keeps to the right end of the status line.
+  showProgress(std::string(progressText_));
   // The bevels move with the edges.
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -139,7 +135,9 @@ void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void MainWindow::showProgress(const std::string& text) {
-  SetWindowTextA(progress1_, text.c_str());
+  progressText_ = text;
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SetWindowTextW(progress1_, wide.c_str());
   if (text.empty()) {
     ShowWindow(progress1_, SW_HIDE);
     return;
@@ -151,7 +149,7 @@ void MainWindow::showProgress(const std::string& text) {
     const WindowContext context(progress1_);
     GdiSelection selected(context.dc(),
                           reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(context.dc(), text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(context.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
   }
   const int gap = scale_(ProgressGap);
   const int width = std::min<int>(extent.cx + gap, bar.right / 2);

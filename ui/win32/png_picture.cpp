@@ -76,10 +76,15 @@ RGBQUAD PngPicture::pixel(int x, int y) const {
 
 void PngPicture::drawScaled(HDC dc, const RECT& box) const { blend(dc, box, width_, height_); }
 
-void PngPicture::drawCut(HDC dc, const RECT& box) const {
-  const int w = std::min<int>(width_, box.right - box.left);
-  const int h = std::min<int>(height_, box.bottom - box.top);
-  blend(dc, RECT{box.left, box.top, box.left + w, box.top + h}, w, h);
+void PngPicture::drawCut(HDC dc, const RECT& box) const { drawCut(dc, box, width_, height_); }
+
+void PngPicture::drawCut(HDC dc, const RECT& box, int width, int height) const {
+  if (width <= 0 || height <= 0) return;
+  const int w = std::min<int>(width, box.right - box.left);
+  const int h = std::min<int>(height, box.bottom - box.top);
+  // The part of the source that the visible part shows.
+  blend(dc, RECT{box.left, box.top, box.left + w, box.top + h}, MulDiv(w, width_, width),
+        MulDiv(h, height_, height));
 }
 
 void PngPicture::blend(HDC dc, const RECT& to, int sourceWidth, int sourceHeight) const {

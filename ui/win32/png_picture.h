@@ -32,6 +32,8 @@ class PngPicture {
   void drawScaled(HDC dc, const RECT& box) const;
   // Blends the picture at its own size with its top left corner on the box's, cut to the box.
   void drawCut(HDC dc, const RECT& box) const;
+  // The same with the picture scaled to `width` by `height` first.
+  void drawCut(HDC dc, const RECT& box, int width, int height) const;
 
  private:
   PngPicture() = default;

@@ -156,7 +156,26 @@ TEST_F(FakeWindowTest, AFailureInAHandlerShowsOneBoxAndTheWindowGoesOn) {
   EXPECT_EQ(boxes[0].caption, "Get special folders location and size");
   EXPECT_EQ(boxes[0].text, "File access denied.");
   EXPECT_EQ(GetWindow(boxes[0].window, GW_OWNER), ui().hwnd());
-  EXPECT_EQ(ui().status().rfind("Data Exported to: ", 0), 0u) << ui().status();
+  {
+    // The box is wide enough for its caption beside the close button: the caption is not cut.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(boxes[0].window);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE caption{};
+    GetTextExtentPoint32W(dc, L"Get special folders location and size", 38, &caption);
+    SelectObject(dc, old);
+    ReleaseDC(boxes[0].window, dc);
+    DeleteObject(font);
+    RECT outer{};
+    GetWindowRect(boxes[0].window, &outer);
+    EXPECT_GE(outer.right - outer.left,
+              caption.cx + GetSystemMetrics(SM_CXSIZE) + GetSystemMetrics(SM_CXSMICON));
+  }
+  // The status line does not claim the export that failed.
+  EXPECT_EQ(ui().status().rfind("Export failed: ", 0), 0u) << ui().status();
   PressOk(boxes[0]);
   ASSERT_TRUE(WaitUntil([&] { return OpenMessageBoxes(ui().threadId()).empty(); }));
 

@@ -17,7 +17,7 @@
 namespace tarnwick::ui::win32::testing {
 namespace {
 
-using platform::win32::WidePath;
+using platform::win32::WideFromUtf8;
 using Row = std::array<std::wstring, 3>;
 using Id = LargestItemsWindow::ControlId;
 
@@ -49,7 +49,7 @@ std::vector<Row> RowsOf(HWND list) {
 std::vector<Row> RowsOf(const LargestSection& section) {
   std::vector<Row> rows;
   for (const LargestEntry& entry : section.entries)
-    rows.push_back({WidePath(entry.name), WidePath(entry.size), WidePath(entry.share)});
+    rows.push_back({WideFromUtf8(entry.name), WideFromUtf8(entry.size), WideFromUtf8(entry.share)});
   return rows;
 }
 
@@ -87,7 +87,7 @@ LargestItemsView SampleView() {
   };
   view.files.heading = "Largest files";
   view.files.emptyText = "No file in this folder takes any space.";
-  const std::string japanese = platform::win32::ListingName(L"\u65E5\u672C\u8A9E.txt");
+  const std::string japanese = platform::win32::Utf8FromWide(L"\u65E5\u672C\u8A9E.txt");
   view.files.entries = {
       {true, "cache\\" + japanese, "4.9 KB", "61.7%", "C:\\Temp\\cache\\" + japanese},
       {true, "cache\\thumbs\\b.bin", "2.9 KB", "37.0%", "C:\\Temp\\cache\\thumbs\\b.bin"},
