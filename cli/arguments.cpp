@@ -85,6 +85,18 @@ ParseResult ParseArguments(const std::vector<CommandSyntax>& commands,
       result.error = "option " + name + " needs a value (" + std::string(option->valueName) + ")";
       return result;
     }
+    // Refused before any work: an empty value names no file and no count, and of a value given
+    // twice one would be dropped without a word.
+    if (value.empty() && !option->valueName.empty() && !option->valueName.starts_with("[")) {
+      result.error = "option " + name + " needs a value (" + std::string(option->valueName) +
+                     "), not the empty text";
+      return result;
+    }
+    if (!option->valueName.empty() && parsed.options.contains(name)) {
+      result.error = "option " + name + " is given twice (\"" + parsed.options[name] + "\" and \"" +
+                     value + "\"); give it once";
+      return result;
+    }
     parsed.options[name] = value;
   }
   return result;
@@ -112,7 +124,8 @@ std::string OverviewHelp(std::string_view program, const std::vector<CommandSynt
   }
   text += "\nRun \"" + std::string(program) + " COMMAND --help\" for a command's options.\n";
   text +=
-      "Exit status: 0 on success, 1 when a path given is not a directory, 2 on a usage error.\n";
+      "Exit status: 0 on success, 1 when a path given is not a directory or the output could\n"
+      "not be written, 2 on a usage error.\n";
   return text;
 }
 

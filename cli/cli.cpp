@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <iostream>
+#include <memory>
+#include <ostream>
 
 #include "cli/commands.h"
+#include "cli/output.h"
+#include "core/folder_check.h"
 #include "core/folder_size.h"
 
 namespace tarnwick::cli {
@@ -26,31 +28,33 @@ extern "C" void OnInterrupt(int) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
+  HoldStandardDescriptors();
   auto platform = platform::makeSystemPlatform();
   std::signal(SIGINT, OnInterrupt);
   // Where the system's streams do not take the program's text as it is (a console of Windows),
-  // the streams write through buffers of the platform's.
-  const std::unique_ptr<std::streambuf> outBuffer = platform::makeStandardStreamBuffer(false);
-  const std::unique_ptr<std::streambuf> errBuffer = platform::makeStandardStreamBuffer(true);
-  std::streambuf* const systemOut = outBuffer ? std::cout.rdbuf(outBuffer.get()) : nullptr;
-  std::streambuf* const systemErr = errBuffer ? std::cerr.rdbuf(errBuffer.get()) : nullptr;
-  Context context{*platform, std::cout, std::cerr, platform->standardErrorIsTerminal(),
-                  &stopRequested};
+  // the streams write through buffers of the platform's; elsewhere through buffers of ours that
+  // keep the first write error, so that output that did not reach its place is told.
+  const std::unique_ptr<std::streambuf> consoleOut = platform::makeStandardStreamBuffer(false);
+  const std::unique_ptr<std::streambuf> consoleErr = platform::makeStandardStreamBuffer(true);
+  DescriptorOutput outBuffer(1);
+  DescriptorOutput errBuffer(2);
+  std::ostream out(consoleOut ? consoleOut.get() : &outBuffer);
+  std::ostream err(consoleErr ? consoleErr.get() : &errBuffer);
+  err.setf(std::ios::unitbuf);
+  Context context{*platform, out, err, platform->standardErrorIsTerminal(), &stopRequested};
   context.terminalEscapes = context.showProgress && platform->enableTerminalEscapes();
   context.recordsHistory = true;
-  const int status = Run(context, platform::commandLineArguments(argc, argv));
-  std::cout.flush();
-  std::cerr.flush();
-  // The buffers end with this function; the streams outlive it.
-  if (systemOut) std::cout.rdbuf(systemOut);
-  if (systemErr) std::cerr.rdbuf(systemErr);
+  int status = Run(context, platform::commandLineArguments(argc, argv));
+  out.flush();
+  // Output that did not reach its place is a failure, told even where the command succeeded; the
+  // descriptor is closed here so that an error only the close reports is seen too.
+  if (const int error = outBuffer.close(); error != 0) {
+    err << context.program << ": standard output: " << ErrorText(error) << "\n";
+    if (status == ExitSuccess) status = ExitOutputFailed;
+  }
   // A walker the system still holds (a disk that does not answer) keeps the process from ending
   // until it comes back: the output ends now, so that what reads it is not held as well.
-  if (RunningWalkers() != 0) {
-    std::fclose(stdout);
-    std::fclose(stderr);
-  }
+  if (RunningWalkers() != 0 || UnansweredFolderQuestions() != 0) errBuffer.close();
   return status;
 }
 

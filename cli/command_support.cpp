@@ -132,6 +132,10 @@ std::optional<int> RunNamedSurvey(Context& context, const Arguments& arguments,
     json.folders.push_back(std::move(folder));
   };
   survey.finished = list.RunSurvey(options);
+  for (const std::size_t row : list.unansweredRows())
+    context.err << context.program << ": " << list.rows()[row].Caption << ": "
+                << LocateFolder(survey.computerInfo, FolderCatalogue[row].Source)
+                << NoAnswerMessage(options.folderAnswerWait) << "; not measured\n";
   json.top = survey.measure.top != 0;
   json.totalSize = SizeToText(json.totalBytes, separator);
   json.diskUsage = survey.measure.diskUsage;
@@ -170,6 +174,10 @@ SurveyRecord RecordOf(const Survey& survey) {
                               folder.directories, folder.onlineOnlyBytes});
   }
   return record;
+}
+
+std::string NoAnswerMessage(std::chrono::milliseconds wait) {
+  return " did not answer within " + std::to_string((wait.count() + 999) / 1000) + " seconds";
 }
 
 std::string StoppedMessage(const Survey& survey) {

@@ -2,6 +2,7 @@
 // runs it, and the report written after it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ int ExportSurvey(Context& context, Survey& survey, const std::string& reportPath
 
 // The finished survey as a collector receives it.
 SurveyRecord RecordOf(const Survey& survey);
+
+// What is told of a folder whose disk did not answer in time, after its path.
+std::string NoAnswerMessage(std::chrono::milliseconds wait);
 
 // What a stopped survey tells after the program's name.
 std::string StoppedMessage(const Survey& survey);

@@ -104,6 +104,20 @@ const std::vector<Command>& CommandTable() {
          {"--disk-usage", "", "the surveys that counted the space allocated on disk"},
          {"--count-links-once", "", "the surveys that counted a file of several hard links once"}}},
        RunHistory},
+      {{"map",
+        "DIR [--size WxH] [--png FILE] [--json]",
+        "Draw the map of a directory tree: what takes its space, nested.",
+        "Measures DIR and lays its tree out as the window's \"Map...\" does: each directory a\n"
+        "rectangle split among its subdirectories, its largest files and one tile for the rest\n"
+        "of its files, every tile's area in proportion to its size; tiles too small to see are\n"
+        "one tile. Without --png or --json prints the tiles of DIR itself.\n"
+        "--png writes the picture, coloured by kind of file. FILE is replaced only when it is a\n"
+        "picture this command wrote, and never written through a link.",
+        {{"--size", "WxH", "the picture's size in pixels (default 1280x800)"},
+         {"--png", "FILE", "write the picture to FILE"},
+         {"--json", "",
+          "print the tiles as JSON: path, name, kind, bytes, x, y, w, h and depth of each"}}},
+       RunMap},
       {{"fleet",
         "[import FILE|DIR...]",
         "Show the fleet's computers side by side; \"import\" loads their surveys.",

@@ -15,6 +15,7 @@ namespace tarnwick::cli {
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitNotADirectory = 1;
 inline constexpr int ExitReportFailed = 1;  // the report was not written whole
+inline constexpr int ExitOutputFailed = 1;  // standard output could not be written whole
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitStoreFailed = 2;  // history: the store could not be read
 inline constexpr int ExitSkipped = 1;  // fleet import: something could not be read and was left out
@@ -42,6 +43,8 @@ const std::vector<CommandSyntax>& Commands();
 int RunList(Context& context, const Arguments& arguments);
 int RunSurvey(Context& context, const Arguments& arguments);
 int RunSize(Context& context, const Arguments& arguments);
+// A directory's map: the tiles as a table or JSON, the picture as a PNG file.
+int RunMap(Context& context, const Arguments& arguments);
 // The survey, then the report beside the program.
 int RunExport(Context& context, const Arguments& arguments);
 // The recorded surveys of folders, or what grew inside one.

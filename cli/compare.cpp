@@ -1,5 +1,6 @@
 #include "cli/compare.h"
 
+#include "cli/json.h"
 #include "cli/json_reader.h"
 #include "core/size_text.h"
 #include "report/report_reader.h"
@@ -11,7 +12,13 @@ namespace {
 const std::string kNeither = "is neither a \"survey --json\" document nor a Tarnwick report";
 
 std::variant<EarlierSurvey, std::string> FromJson(std::string_view text) {
-  const std::optional<JsonValue> document = ParseJson(text);
+  bool tooDeep = false;
+  const std::optional<JsonValue> document = ParseJson(text, &tooDeep);
+  // A survey document nests four levels; one nested past the reader's limit is not called
+  // ill-formed, which it need not be.
+  if (!document && tooDeep)
+    return "nests deeper than " + std::to_string(JsonMaxDepth) +
+           " levels, far deeper than a survey document, so " + kNeither;
   if (!document) return "is not well-formed JSON, so " + kNeither;
   const JsonValue* version = document->member("version");
   const JsonValue* folders = document->member("folders");
@@ -38,6 +45,12 @@ std::variant<EarlierSurvey, std::string> FromJson(std::string_view text) {
     if (location->kind == JsonValue::Kind::Null) continue;
     if (location->kind != JsonValue::Kind::String || !bytes->count()) return kNeither;
     entry.location = location->text;
+    if (const JsonValue* exact = folder.member("location_bytes")) {
+      const std::optional<std::string> decoded =
+          exact->kind == JsonValue::Kind::String ? BytesFromHex(exact->text) : std::nullopt;
+      if (!decoded) return kNeither;
+      entry.location = *decoded;
+    }
     entry.bytes = *bytes->count();
   }
   const JsonValue* total = document->member("total");
@@ -73,8 +86,8 @@ FolderChange Difference(std::uint64_t now, std::uint64_t then, std::uint64_t mar
     change.text = SizeToText(0, decimalSeparator);
     return change;
   }
-  change.bytes =
-      now >= then ? static_cast<std::int64_t>(distance) : -static_cast<std::int64_t>(distance);
+  change.shrank = now < then;
+  change.bytes = distance;
   // The sign goes in as a character: GCC 12 at -O3 reports a false overlap (-Wrestrict) when a
   // one-character literal is copied here.
   change.text.push_back(now >= then ? '+' : '-');
@@ -99,8 +112,8 @@ std::optional<FolderChange> CompareFolder(const EarlierSurvey& earlier, std::str
   const EarlierFolder* then =
       found != earlier.folders.end() && found->second.location ? &found->second : nullptr;
   if (!location && !then) return std::nullopt;
-  if (!then) return FolderChange{ChangeState::New, 0, "new"};
-  if (!location) return FolderChange{ChangeState::Gone, 0, "gone"};
+  if (!then) return FolderChange{ChangeState::New, false, 0, "new"};
+  if (!location) return FolderChange{ChangeState::Gone, false, 0, "gone"};
   FolderChange change = Difference(bytes, then->bytes, then->margin, decimalSeparator);
   if (*location != *then->location) {
     change.state = ChangeState::Moved;

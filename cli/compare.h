@@ -35,10 +35,13 @@ std::variant<EarlierSurvey, std::string> ReadEarlierSurvey(const platform::Platf
 
 enum class ChangeState { Changed, New, Gone, Moved };
 
+// A difference of two counts of up to 2^64 - 1 bytes each is held as its sign and its size, so
+// that none overflows and the two always agree with the text.
 struct FolderChange {
   ChangeState state = ChangeState::Changed;
-  std::int64_t bytes = 0;  // now less then; 0 when it is within what the earlier text can tell
-  std::string text;        // "+1.5 GB", "-340 KB", "0 bytes", "new", "gone", "moved"
+  bool shrank = false;      // now less than then
+  std::uint64_t bytes = 0;  // how far apart; 0 when within what the earlier text can tell
+  std::string text;         // "+1.5 GB", "-340 KB", "0 bytes", "new", "gone", "moved"
 };
 
 // The change of a folder asked for now, found (`location`) or not; nothing when it was found

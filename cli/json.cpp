@@ -7,6 +7,45 @@
 
 namespace tarnwick::cli {
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0xF];
+  }
+  return hex;
+}
+
+std::optional<std::string> BytesFromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = value(hex[i]);
+    const int low = value(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
 namespace {
 
 void WriteChange(std::ostream& out, const FolderChange& change) {
@@ -14,7 +53,7 @@ void WriteChange(std::ostream& out, const FolderChange& change) {
   if (change.state == ChangeState::New || change.state == ChangeState::Gone)
     out << "null";
   else
-    out << change.bytes;
+    out << (change.shrank ? "-" : "") << change.bytes;
   out << ", \"size\": " << JsonString(change.text) << "}";
 }
 
@@ -117,6 +156,10 @@ void WriteSurveyJson(std::ostream& out, const JsonDocument& document) {
     out << separator << "    {\"caption\": " << JsonString(folder.caption) << ", \"location\": ";
     if (folder.location) {
       out << JsonString(*folder.location);
+      // A location that is not UTF-8 loses bytes to U+FFFD above; its exact bytes go beside it,
+      // so that a later --compare finds the same folder at the same place.
+      if (!IsUtf8(*folder.location))
+        out << ", \"location_bytes\": " << JsonString(HexBytes(*folder.location));
       WriteMeasure(out, folder);
     } else {
       out << "null, \"bytes\": null, \"size\": null, \"files\": null, \"directories\": null, "

@@ -16,6 +16,12 @@ namespace tarnwick::cli {
 
 // A JSON string literal. Bytes that are not UTF-8 become U+FFFD, since a JSON text is Unicode.
 std::string JsonString(std::string_view text);
+// True when every byte of `text` belongs to well-formed UTF-8, so that JsonString keeps it whole.
+bool IsUtf8(std::string_view text);
+// The exact bytes of a text that is not UTF-8, two lower-case hexadecimal digits each, as the
+// `location_bytes` member holds them; and back, nothing when the text has another shape.
+std::string HexBytes(std::string_view bytes);
+std::optional<std::string> BytesFromHex(std::string_view hex);
 
 // One of a folder's largest items, with --top.
 struct JsonItem {

@@ -8,15 +8,15 @@ namespace tarnwick::cli {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
-
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
 
-  std::optional<JsonValue> document() {
+  std::optional<JsonValue> document(bool* tooDeep) {
     JsonValue value;
-    if (!parse(value, 0)) return std::nullopt;
+    const bool parsed = parse(value, 0);
+    if (tooDeep) *tooDeep = tooDeep_;
+    if (!parsed) return std::nullopt;
     skipBlanks();
     if (at_ != text_.size()) return std::nullopt;
     return value;
@@ -43,7 +43,10 @@ class Parser {
   }
 
   bool parse(JsonValue& value, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > JsonMaxDepth) {
+      tooDeep_ = true;
+      return false;
+    }
     skipBlanks();
     if (at_ >= text_.size()) return false;
     const char c = text_[at_];
@@ -176,6 +179,7 @@ class Parser {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -195,6 +199,8 @@ std::optional<std::uint64_t> JsonValue::count() const {
   return n;
 }
 
-std::optional<JsonValue> ParseJson(std::string_view text) { return Parser(text).document(); }
+std::optional<JsonValue> ParseJson(std::string_view text, bool* tooDeep) {
+  return Parser(text).document(tooDeep);
+}
 
 }  // namespace tarnwick::cli

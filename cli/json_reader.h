@@ -23,7 +23,9 @@ struct JsonValue {
   std::optional<std::uint64_t> count() const;
 };
 
-// Nothing when the text is not one well-formed JSON value (nesting deeper than 64 included).
-std::optional<JsonValue> ParseJson(std::string_view text);
+// Nothing when the text is not one well-formed JSON value, or nests deeper than `JsonMaxDepth`
+// arrays and objects; `tooDeep`, when given, then tells which.
+inline constexpr int JsonMaxDepth = 64;
+std::optional<JsonValue> ParseJson(std::string_view text, bool* tooDeep = nullptr);
 
 }  // namespace tarnwick::cli

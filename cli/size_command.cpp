@@ -28,8 +28,21 @@ int RunSize(Context& context, const Arguments& arguments) {
   options.stop = context.stop;
   options.report = &json.report;
   for (const std::string& path : arguments.operands) {
-    if (!DirectoryExists(context.platform, path)) {
-      context.err << context.program << ": " << path << ": not a directory\n";
+    const FolderAnswer answer =
+        AskDirectoryExists(context.platform, path, kFolderAnswerWait, context.stop);
+    if (answer == FolderAnswer::Stopped) {
+      json.report.stopped = true;
+      context.err << context.program << ": stopped before " << path
+                  << " and the directories after it were measured\n";
+      status = ExitStopped;
+      break;
+    }
+    if (answer != FolderAnswer::Directory) {
+      context.err << context.program << ": " << path
+                  << (answer == FolderAnswer::NoAnswer
+                          ? NoAnswerMessage(kFolderAnswerWait) + "; not measured"
+                          : ": not a directory")
+                  << "\n";
       status = ExitNotADirectory;
       continue;
     }

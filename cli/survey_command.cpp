@@ -20,6 +20,12 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
   // Far beyond any report or survey document: a file this long is neither.
   constexpr std::size_t kLimit = 16 << 20;
   const std::string name = "--compare: " + path;
+  // Neither read nor called empty: a FIFO may never end, or hold nothing yet.
+  const std::string notRegular = name +
+                                 " is not a regular file (a FIFO, device or socket), so it is "
+                                 "neither a report nor a survey document";
+  if (context.platform.fileKind(path) == platform::FileKind::Other)
+    return UsageError(context, "survey", notRegular);
   if (context.platform.fileKind(path) == platform::FileKind::Directory)
     return UsageError(context, "survey",
                       name + " is a directory, not a report or a survey document");
@@ -30,6 +36,7 @@ std::optional<int> ReadComparison(Context& context, const std::string& path,
     return UsageError(context, "survey", name + ": " + WithFullStop(IoErrorMessage(read.error)));
   if (read.tooLong)
     return UsageError(context, "survey", name + ": too long for a report or a survey document");
+  if (read.notRegular) return UsageError(context, "survey", notRegular);
   auto parsed = ReadEarlierSurvey(context.platform, read.bytes);
   if (auto* message = std::get_if<std::string>(&parsed))
     return UsageError(context, "survey", name + " " + *message);
@@ -68,7 +75,11 @@ std::optional<std::string> RefusedReportTarget(platform::Platform& platform,
   }
   if (platform.isOnlineOnly(path))
     return path + " is online only; it is not downloaded to tell whether it is a report";
-  if (IsReportFile(platform, path)) return std::nullopt;
+  const ReportFileCheck check = CheckReportFile(platform, path);
+  if (check.isReport) return std::nullopt;
+  if (check.readError != 0)
+    return path + " could not be read to tell whether it is a report: " +
+           WithFullStop(IoErrorMessage(check.readError));
   return path + " is not a Tarnwick report; only a report is replaced";
 }
 
@@ -135,7 +146,9 @@ int RunSurvey(Context& context, const Arguments& arguments) {
     // Checked again at the moment of writing: the survey may have taken long.
     platform::Platform& system = context.platform;
     exported = ExportSurvey(context, survey, *csv, [&system](const std::string& path) {
-      return IsReportFile(system, path);
+      const ReportFileCheck check = CheckReportFile(system, path);
+      if (check.readError != 0) throw IoFailure(check.readError, path);
+      return check.isReport;
     });
   }
   const char separator = list.regionalSettings().decimalSeparator;

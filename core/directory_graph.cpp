@@ -88,6 +88,18 @@ void DirectoryGraph::addEdges(std::span<const Edge> edges) {
   for (const Edge& edge : edges) edge.parent->children.push_back(edge.child);
 }
 
+void DirectoryGraph::keepOwnFiles(Node& node, std::vector<LargestItem>& files, std::size_t count) {
+  std::lock_guard lock(mutex_);
+  if (node.ownFiles.empty()) {
+    node.ownFiles.swap(files);
+  } else {
+    node.ownFiles.insert(node.ownFiles.end(), std::make_move_iterator(files.begin()),
+                         std::make_move_iterator(files.end()));
+  }
+  KeepLargest(node.ownFiles, count);
+  node.ownFiles.shrink_to_fit();
+}
+
 bool DirectoryGraph::firstReport(const std::string& path) {
   std::lock_guard lock(mutex_);
   return reported_.insert(path).second;
@@ -148,21 +160,28 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop, con
     return Frame{&node, 0, node.own(), node.inode->nodes == 1};
   };
   // The largest directories met so far, pruned to the count asked for whenever twice as many.
+  // Every directory as large as the last one kept stays too: among equal sizes the path decides,
+  // and paths are known only at the end, so the order of the walk must not.
   struct Ranked {
     std::uint64_t bytes;
     const Node* node;
   };
   std::vector<Ranked> ranked;
   std::uint64_t threshold = 0;
+  std::size_t pruneAt = ranking ? 2 * ranking->count : 0;
   auto rank = [&](const Frame& done) {
     const std::uint64_t bytes = ranking->allocated ? done.sum.allocated : done.sum.bytes;
-    if (ranking->count == 0 || bytes <= threshold) return;
+    if (ranking->count == 0 || bytes == 0 || bytes < threshold) return;
     ranked.push_back({bytes, done.node});
-    if (ranked.size() < 2 * ranking->count) return;
+    if (ranked.size() < pruneAt) return;
     std::nth_element(ranked.begin(), ranked.begin() + ranking->count - 1, ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.bytes > b.bytes; });
-    ranked.resize(ranking->count);
-    threshold = ranked.back().bytes;
+    threshold = ranked[ranking->count - 1].bytes;
+    ranked.erase(std::partition(ranked.begin(), ranked.end(),
+                                [threshold](const Ranked& r) { return r.bytes >= threshold; }),
+                 ranked.end());
+    // Many of one size would otherwise be pruned again at every one more.
+    pruneAt = std::max(pruneAt, 2 * ranked.size());
   };
   std::vector<Frame> path;
   path.push_back(enter(root));
@@ -216,6 +235,51 @@ FolderMeasure DirectoryGraph::sum(Node& root, const std::atomic<bool>* stop, con
     partial += frame.sum;
   }
   return partial;
+}
+
+// The same way down as `sum` takes, each directory added as it is entered: a directory two
+// entries lead to is on the map twice, as it is in the sum.
+FolderMap DirectoryGraph::map(Node& root, std::string folder, char delimiter,
+                              const std::atomic<bool>* stop) {
+  std::lock_guard lock(mutex_);
+  FolderMap::Builder builder(std::move(folder), delimiter);
+  struct Frame {
+    Node* node;
+    std::size_t next;
+    std::uint32_t index;
+  };
+  auto enter = [&builder](Node& node, std::uint32_t parent, std::string_view name) {
+    node.inode->onPath = true;
+    const FolderMeasure own = node.own();
+    const std::uint32_t index = builder.add(parent, name, own.bytes, own.files);
+    for (const LargestItem& file : node.ownFiles) builder.addFile(file.path, file.bytes);
+    return Frame{&node, 0, index};
+  };
+  std::vector<Frame> path;
+  path.push_back(enter(root, 0, {}));
+  std::uint64_t steps = 0;
+  bool stopped = false;
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    if (frame.next == frame.node->children.size()) {
+      frame.node->inode->onPath = false;
+      path.pop_back();
+      continue;
+    }
+    Node* child = frame.node->children[frame.next++];
+    if (++steps % kStopCheck == 0 && stop && stop->load(std::memory_order_relaxed)) {
+      stopped = true;
+      for (const Frame& open : path) open.node->inode->onPath = false;
+      break;
+    }
+    if (child->inode->onPath) continue;
+    const auto other =
+        child->parent == frame.node ? otherNames_.end() : otherNames_.find({frame.node, child});
+    const std::string& name = other == otherNames_.end() ? child->name : other->second;
+    path.push_back(enter(*child, frame.index, name));
+  }
+  if (stopped) return {};
+  return std::move(builder).finish();
 }
 
 }  // namespace tarnwick

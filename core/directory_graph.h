@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "core/largest_list.h"
 #include "platform/platform.h"
@@ -65,6 +66,8 @@ class DirectoryGraph {
     // The largest files below it, when it is a folder whose largest items were asked for before
     // any walk listed it; every walk that lists a directory below it offers that directory's files.
     LargestList* largestFiles = nullptr;
+    // Its own largest files, by name, for a map of a folder above: kept when the walk is asked to.
+    std::vector<LargestItem> ownFiles;
 
     void add(const FolderMeasure& measure);
     FolderMeasure own() const;
@@ -95,6 +98,9 @@ class DirectoryGraph {
                             const Ranking& ranking);
   // Appends the edges a walk met; every edge of a node comes from the walk that listed it.
   void addEdges(std::span<const Edge> edges);
+  // Keeps the largest of `files` (names in the node's listing) among the node's own, `count` at
+  // most; `files` is left in any order.
+  void keepOwnFiles(Node& node, std::vector<LargestItem>& files, std::size_t count);
   // True for the first report of a path this run: a folder that cannot be read is counted once,
   // whether it is met as a row's folder or inside another row's tree.
   bool firstReport(const std::string& path);
@@ -105,6 +111,10 @@ class DirectoryGraph {
   // largest of them go to `largest` with their paths beneath the root, `delimiter` apart.
   FolderMeasure sum(Node& root, const std::atomic<bool>* stop, const Ranking* ranking = nullptr,
                     std::vector<LargestItem>* largest = nullptr, char delimiter = '/');
+
+  // The map of the tree below `root` as a walk from it meets it (see `sum`), the folder's path
+  // being `folder`; nothing once `stop` is set.
+  FolderMap map(Node& root, std::string folder, char delimiter, const std::atomic<bool>* stop);
 
   std::size_t listed() const;
   // Whether the tree below the node sums the same whichever way a walk comes to it: it leads

@@ -28,11 +28,13 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     return options.walk.stop && options.walk.stop->load(std::memory_order_relaxed);
   };
   totalSize_ = 0;
+  unanswered_.clear();
   setStatus("Retriving Data...");
   // One record of the directories listed for the whole run: a folder inside another row's tree,
   // or the same as another row's, is summed from it instead of being listed again.
   FolderSizes sizes(platform_);
   largest_.resize(rows_.size());
+  maps_.resize(rows_.size());
   largeDirectories_.resize(rows_.size());
   WalkOptions walk = options.walk;
   walk.largestCount = options.largest;
@@ -56,12 +58,30 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
     if (options.observer.rowStarted) options.observer.rowStarted(r);
     FolderRow& row = rows_[r];
     LargestItems largest;
+    FolderMap map;
+    const std::string location =
+        row.Checked ? LocateFolder(computerInfo_, FolderCatalogue[r].Source) : std::string();
+    const FolderAnswer answer =
+        row.Checked
+            ? AskDirectoryExists(platform_, location, options.folderAnswerWait, options.walk.stop)
+            : FolderAnswer::NotADirectory;
+    if (answer == FolderAnswer::Stopped) {
+      setStatus("Stopped");
+      return false;
+    }
+    if (answer == FolderAnswer::NoAnswer) {
+      unanswered_.push_back(r);
+      if (WalkReport* report = options.walk.report) {
+        ++report->unreadableDirectories;
+        if (report->keepPaths) report->unreadablePaths.push_back(location);
+      }
+    }
     std::vector<LargestItem> large;
     if (!row.Checked) {
       row.SubItems.clear();
-    } else if (const std::string location = LocateFolder(computerInfo_, FolderCatalogue[r].Source);
-               DirectoryExists(platform_, location)) {
+    } else if (answer == FolderAnswer::Directory) {
       walk.largest = ranked ? &largest : nullptr;
+      walk.map = options.map ? &map : nullptr;
       const std::uint64_t size = sizes.measure(location, walk);
       // A walk cut short gives a partial sum, which must not pass for the folder's size.
       if (stopRequested()) {
@@ -78,6 +98,7 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
       if (options.largest == 0) largest = {};
     }
     largest_[r] = std::move(largest);
+    maps_[r] = map.empty() ? nullptr : std::make_shared<const FolderMap>(std::move(map));
     largeDirectories_[r] = std::move(large);
     if (options.observer.rowFinished) options.observer.rowFinished(r);
   }
@@ -88,6 +109,10 @@ bool FolderList::RunSurvey(const SurveyOptions& options) {
 const LargestItems& FolderList::largestItems(std::size_t row) const {
   static const LargestItems none;
   return row < largest_.size() ? largest_[row] : none;
+}
+
+std::shared_ptr<const FolderMap> FolderList::map(std::size_t row) const {
+  return row < maps_.size() ? maps_[row] : nullptr;
 }
 
 const std::vector<LargestItem>& FolderList::largeDirectories(std::size_t row) const {

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/folder_catalogue.h"
+#include "core/folder_check.h"
+#include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "core/largest_items.h"
 #include "core/regional_settings.h"
@@ -38,10 +41,14 @@ struct SurveyOptions {
   // How many of its largest directories and of its largest files each measured row keeps (see
   // `FolderList::largestItems`); 0 keeps none.
   std::size_t largest = 0;
+  // Whether each measured row keeps its map (see `FolderList::map`).
+  bool map = false;
   // How many of its largest directories each measured row keeps besides (see
   // `FolderList::largeDirectories`), for the history store; 0 keeps none.
   std::size_t largeDirectories = 0;
   SurveyObserver observer;
+  // How long a row's folder may take to tell that it is there before the run goes on without it.
+  std::chrono::milliseconds folderAnswerWait = kFolderAnswerWait;
 };
 
 class FolderList {
@@ -62,7 +69,9 @@ class FolderList {
   void CreateBasicList();
   // Returns false when the stop request ended the run early: the rows before the one being
   // measured keep their new values, that row and the later ones are untouched, TotalSize is the
-  // partial sum and the status reads "Stopped".
+  // partial sum and the status reads "Stopped". Each ticked row's folder is looked at on a thread
+  // of its own: a folder whose disk does not answer in time is left as a missing one is, counted
+  // as a directory that could not be read, and the run goes on with the next row.
   bool RunSurvey(const SurveyOptions& options = {});
   void SelectAll();
   void SelectNone();
@@ -76,9 +85,15 @@ class FolderList {
   // The row's largest items as the last run that reached the row gathered them: empty (not
   // `measured`) when that run did not measure the row or did not ask for them.
   const LargestItems& largestItems(std::size_t row) const;
+  // The row's map as the last run that reached the row made it: null when that run did not
+  // measure the row or did not ask for maps. Shared, so that a window showing it keeps it while
+  // a later run makes the next.
+  std::shared_ptr<const FolderMap> map(std::size_t row) const;
   // The row's largest directories, as many as `SurveyOptions::largeDirectories` asked for and
   // with their full paths, as the last run that reached the row found them.
   const std::vector<LargestItem>& largeDirectories(std::size_t row) const;
+  // The ticked rows whose folders did not answer in the last run, in row order.
+  const std::vector<std::size_t>& unansweredRows() const { return unanswered_; }
 
  private:
   platform::Platform& platform_;
@@ -87,7 +102,9 @@ class FolderList {
   std::vector<FolderRow> rows_;
   std::uint64_t totalSize_ = 0;
   std::vector<LargestItems> largest_;  // by row, as long as `rows_` once a run has begun
+  std::vector<std::shared_ptr<const FolderMap>> maps_;      // the same
   std::vector<std::vector<LargestItem>> largeDirectories_;  // the same
+  std::vector<std::size_t> unanswered_;
   std::string status_;
   std::function<void(const std::string&)> statusSink_;
 };

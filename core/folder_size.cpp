@@ -49,7 +49,8 @@ WalkRoot RootOf(platform::Platform& platform, const std::string& path) {
 std::uint64_t GetFolderSize(platform::Platform& platform, const std::string& path,
                             bool includeSubfolders, const WalkOptions& options) {
   // The largest directories need each directory's sum, which a record of the walk keeps.
-  if (options.largest && includeSubfolders) return FolderSizes(platform).measure(path, options);
+  if ((options.largest || options.map) && includeSubfolders)
+    return FolderSizes(platform).measure(path, options);
   const WalkRoot root = RootOf(platform, path);
   WalkReport ignored;
   WalkReport& report = options.report ? *options.report : ignored;
@@ -100,7 +101,7 @@ std::uint64_t FolderSizes::measure(const std::string& path, const WalkOptions& o
   // A file of several names counts where it is first seen, which may be another folder's tree:
   // a sum kept from there would hold names this folder must not count. Each folder is walked.
   if (options.links) {
-    if (!options.largest) return GetFolderSize(platform_, path, true, options);
+    if (!options.largest && !options.map) return GetFolderSize(platform_, path, true, options);
     return FolderSizes(platform_).measureWhole(path, options);
   }
   return measureWhole(path, options);
@@ -126,7 +127,11 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
   }
   LargestItems* largest = options.largest;
   if (largest) *largest = {path, 0, {}, {}, true};
+  if (options.map) *options.map = {};
   if (!walk.root()) return 0;
+  if (options.map)
+    *options.map =
+        graph_->map(*walk.root(), root.openPath, platform_.pathStyle().delimiter, options.stop);
   const DirectoryGraph::Ranking ranking{
       options.largestDirectoryCount != 0 ? options.largestDirectoryCount : options.largestCount,
       options.largestAllocated};
@@ -158,6 +163,7 @@ std::uint64_t FolderSizes::measureWhole(const std::string& path, const WalkOptio
     quiet.progress = nullptr;
     quiet.measure = nullptr;
     quiet.largest = &alone;
+    quiet.map = nullptr;
     FolderSizes(platform_).measureWhole(path, quiet);
     largest->files = std::move(alone.files);
   }

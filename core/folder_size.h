@@ -57,6 +57,7 @@ struct FolderMeasure {
 };
 
 class LinkRegister;
+class FolderMap;
 
 struct WalkOptions {
   unsigned threads = 0;  // 0: the default, eight whatever the cores (see tree_walk.cpp)
@@ -78,6 +79,11 @@ struct WalkOptions {
   LargestItems* largest = nullptr;
   std::size_t largestCount = 10;
   bool largestAllocated = false;
+  // When set, the walk fills it with the folder's map: every directory's whole-tree size and its
+  // `mapFiles` largest files (by logical size), kept in the survey's record of directories as the
+  // walk lists them.
+  FolderMap* map = nullptr;
+  std::size_t mapFiles = 8;
   // How many directories `largest` ranks, when more are wanted than files (the history store
   // keeps a folder's large directories); 0: `largestCount`.
   std::size_t largestDirectoryCount = 0;

@@ -17,9 +17,10 @@ class LargestList {
  public:
   explicit LargestList(std::size_t count) : count_(count) {}
 
-  // Whether an item of this size may be among the largest; items of no size never are.
+  // Whether an item of this size may be among the largest; items of no size never are. One as
+  // large as the smallest kept may still be, by its path.
   bool wants(std::uint64_t bytes) const {
-    return count_ != 0 && bytes > threshold_.load(std::memory_order_relaxed);
+    return count_ != 0 && bytes != 0 && bytes >= threshold_.load(std::memory_order_relaxed);
   }
   void offer(std::uint64_t bytes, std::string path);
   // Offers every item of `other`, its path under `prefix`.
@@ -34,7 +35,7 @@ class LargestList {
   void prune();
 
   const std::size_t count_;
-  // The smallest size kept once the list is full: smaller or equal items change nothing.
+  // The smallest size kept once the list is full: smaller items change nothing.
   std::atomic<std::uint64_t> threshold_{0};
   std::atomic<bool> complete_{true};
   mutable std::mutex mutex_;

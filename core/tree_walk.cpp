@@ -715,6 +715,11 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
   // With a graph the listing's own measure goes to its node, whence every walk that meets the
   // directory sums it.
   FolderMeasure own;
+  // For a map: the batch's largest files, handed to the directory's record once per batch.
+  DirectoryGraph::Node* const graphNode = listing->node->graphNode;
+  const std::size_t mapFiles = graphNode && options_.map ? options_.mapFiles : 0;
+  std::vector<LargestItem> mapped;
+  std::uint64_t mapThreshold = 0;
   for (DirectoryEntry& entry : entries) {
     if (entry.kind == EntryKind::Directory) {
       if (!listing->revisit) ++own.directories;
@@ -726,6 +731,13 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (options_.links && entry.links != 1 && !options_.links->firstSight(entry.file)) continue;
     own += FolderMeasure{entry.size, entry.allocated, 1, 0, entry.onlineOnly ? entry.size : 0};
+    if (mapFiles != 0 && entry.size > mapThreshold) {
+      mapped.push_back({entry.name, entry.size});
+      if (mapped.size() == 2 * mapFiles) {
+        KeepLargest(mapped, mapFiles);
+        mapThreshold = mapped.back().bytes;
+      }
+    }
     if (const auto& feeds = listing->node->feeds) {
       const std::uint64_t ranked = options_.largestAllocated ? entry.allocated : entry.size;
       for (const DirectoryNode::Feed& feed : *feeds)
@@ -734,7 +746,8 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
     }
   }
   if (!worker.found.empty()) worker.foundIn = listing;
-  if (DirectoryGraph::Node* graphNode = listing->node->graphNode)
+  if (!mapped.empty()) graph_->keepOwnFiles(*graphNode, mapped, mapFiles);
+  if (graphNode)
     graphNode->add(own);
   else
     worker.measure += own;

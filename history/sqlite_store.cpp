@@ -243,6 +243,20 @@ class SqliteStore : public SurveyStore {
     return code == SQLITE_OK ? StoreStatus{} : fail(code);
   }
 
+  // The switch to the log needs the file to itself, and SQLite answers "locked" at once,
+  // without its busy handler, while a second program is opening a new store; so it is tried
+  // again, as a busy handler would, until the same time limit.
+  StoreStatus switchToLog(int busyMilliseconds) {
+    constexpr int kPause = 5;
+    for (int waited = 0;; waited += kPause) {
+      const int code =
+          sqlite3_exec(db_.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+      if (code == SQLITE_OK) return {};
+      if ((code & 0xff) != SQLITE_BUSY || waited >= busyMilliseconds) return fail(code);
+      sqlite3_sleep(kPause);
+    }
+  }
+
   StoreStatus fail(int code) const { return {path_ + " " + Explain(code, db_.get())}; }
 
  private:
@@ -441,12 +455,14 @@ std::unique_ptr<SurveyStore> OpenSqliteStore(platform::Platform& platform, const
   // The log makes a reader never wait for a writer, and a kill mid-write lose only that write;
   // syncing at checkpoints alone is what the log allows without risking the database.
   std::vector<std::string> settings{"PRAGMA foreign_keys = ON"};
-  if (use == StoreUse::Record)
-    settings.insert(settings.end(), {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"});
+  if (use == StoreUse::Record) settings.push_back("PRAGMA synchronous = NORMAL");
   if (options.pageLimit)
     settings.push_back("PRAGMA max_page_count = " + std::to_string(*options.pageLimit));
   for (const std::string& setting : settings)
     if (status = store->execute(setting); !status.ok()) return nullptr;
+  if (use == StoreUse::Record) {
+    if (status = store->switchToLog(options.busyMilliseconds); !status.ok()) return nullptr;
+  }
   if (status = store->migrate(); !status.ok()) return nullptr;
   if (status = store->prepare(); !status.ok()) return nullptr;
   return store;

@@ -139,11 +139,13 @@ inline constexpr FileErrorCode kFileExists = 80;
 // The code of a file that another program holds open (a sharing violation).
 inline constexpr FileErrorCode kSharingViolation = 32;
 
-// A file read whole. `error` is 0 on success; a file longer than the limit asked for is not read.
+// A file read whole. `error` is 0 on success; a file longer than the limit asked for is not read,
+// nor is what is no regular file (a FIFO, a device, a socket), which may never end or never begin.
 struct FileReadResult {
   std::string bytes;
   FileErrorCode error = 0;
   bool tooLong = false;
+  bool notRegular = false;
 };
 
 struct LocalTime {
@@ -281,6 +283,11 @@ class Platform {
   virtual LocalTime localTime() = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;
+  // How many seconds ago the file at `path` (a link itself, not followed) was last written;
+  // nothing where that cannot be read.
+  virtual std::optional<std::int64_t> secondsSinceWritten(const std::string&) {
+    return std::nullopt;
+  }
   // True when the file's data lie with a cloud provider, not on this disk: reading it would
   // download it, so the program reads it not at all. Asked of the file's attributes alone.
   virtual bool isOnlineOnly(const std::string&) { return false; }

@@ -1,8 +1,11 @@
 #include "report/report_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
+#include "core/folder_catalogue.h"
 #include "report/io_failure.h"
 #include "report/report_path.h"
 #include "report/report_reader.h"
@@ -20,6 +23,8 @@ constexpr FileErrorCode kAccessDenied = 5;
 constexpr int kNameTries = 16;
 // Far beyond any report: a longer file is none.
 constexpr std::size_t kReportLimit = 16 << 20;
+// The age at which a file an export left behind is surely no longer needed.
+constexpr std::int64_t kStaleSeconds = 24 * 60 * 60;
 
 // A name beside `path` for a file of the export's own: hidden where a leading dot hides a file,
 // and random, so that it meets no other file's name.
@@ -62,6 +67,59 @@ std::string WriteNewFile(platform::Platform& platform, const std::string& report
       throw IoFailure(error, reportPath);
     }
     return path;
+  }
+}
+
+// Whether `name` is one NameBeside gives for `path`.
+bool IsNameBeside(const platform::Platform& platform, const std::string& path,
+                  std::string_view name) {
+  // Put together piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for a
+  // one-character literal added to a string.
+  std::string own(1, '.');
+  own.append(path, NameStart(platform, path)).push_back('-');
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() != own.size() + 8 + kEnd.size() || !name.starts_with(own) ||
+      !name.ends_with(kEnd))
+    return false;
+  const std::string_view digits = name.substr(own.size(), 8);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A file an export wrote beside the report: a report or the beginning of one, the first row of
+// every report first.
+bool BeginsLikeAReport(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::string firstRow(1, '"');
+  firstRow.append(FolderCatalogue.front().Caption).push_back('"');
+  return text.empty() || text.starts_with(firstRow) || firstRow.starts_with(text);
+}
+
+// The hidden files an export killed half-way left beside the report or its backup are removed
+// once they are a day old: no export still needs them, and nothing else would ever remove them.
+// Only files of the names the export gives, regular and holding what it writes, are touched.
+void RemoveStaleFiles(platform::Platform& platform, const std::string& reportPath,
+                      const std::string& backupPath) {
+  const std::size_t start = NameStart(platform, reportPath);
+  const std::string folder = reportPath.substr(0, start);
+  platform::OpenResult opened = platform.openDirectory(folder.empty() ? "." : folder, true);
+  if (opened.status != platform::OpenStatus::Opened) return;
+  std::vector<platform::DirectoryEntry> entries;
+  while (opened.directory->read(entries)) {
+  }
+  opened.directory.reset();
+  for (const platform::DirectoryEntry& entry : entries) {
+    if (!IsNameBeside(platform, reportPath, entry.name) &&
+        !IsNameBeside(platform, backupPath, entry.name))
+      continue;
+    const std::string path = folder + entry.name;
+    const std::optional<std::int64_t> age = platform.secondsSinceWritten(path);
+    if (platform.fileKind(path) != FileKind::File || !age || *age < kStaleSeconds) continue;
+    const platform::FileReadResult read = platform.readFile(path, kReportLimit);
+    if (read.error != 0 || read.tooLong || read.notRegular || !BeginsLikeAReport(read.bytes))
+      continue;
+    platform.deleteFile(path);  // its result unused: the export has succeeded
   }
 }
 
@@ -136,15 +194,21 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
   // The older backup goes only once the new report is in place.
   if (backupExists && platform.deleteFile(olderBackup) != 0)
     KeepUndeletableBackup(platform, backupPath, olderBackup);
+  RemoveStaleFiles(platform, reportPath, backupPath);
   // The renames are done; their reaching the disk is the file system's to finish, and an export
   // whose files are in place is not told as failed.
   platform.flushFolder(reportPath);
 }
 
-bool IsReportFile(platform::Platform& platform, const std::string& path) {
-  if (platform.fileKind(path) != FileKind::File || platform.isOnlineOnly(path)) return false;
+ReportFileCheck CheckReportFile(platform::Platform& platform, const std::string& path) {
+  if (platform.fileKind(path) != FileKind::File || platform.isOnlineOnly(path)) return {};
   const platform::FileReadResult read = platform.readFile(path, kReportLimit);
-  return read.error == 0 && !read.tooLong && ReadReportText(platform, read.bytes).has_value();
+  if (read.error != 0) return {false, read.error};
+  return {!read.tooLong && !read.notRegular && ReadReportText(platform, read.bytes).has_value(), 0};
+}
+
+bool IsReportFile(platform::Platform& platform, const std::string& path) {
+  return CheckReportFile(platform, path).isReport;
 }
 
 }  // namespace tarnwick

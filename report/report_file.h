@@ -25,7 +25,13 @@ void WriteReportFile(platform::Platform& platform, const std::string& reportPath
                      const std::string& backupPath, std::string_view text,
                      const MayReplace& mayReplace);
 
-// True when the file at `path` is a regular file that holds a report of Tarnwick's.
+// Whether the file at `path` is a regular file that holds a report of Tarnwick's; a file that
+// could not be read is none, and says why.
+struct ReportFileCheck {
+  bool isReport = false;
+  platform::FileErrorCode readError = 0;  // the reading failed with this code
+};
+ReportFileCheck CheckReportFile(platform::Platform& platform, const std::string& path);
 bool IsReportFile(platform::Platform& platform, const std::string& path);
 
 }  // namespace tarnwick

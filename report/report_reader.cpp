@@ -78,7 +78,9 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
   const std::string decoded = ReportTextOfBytes(platform, bytes);
   const std::string_view text = decoded;
   ReportRead report;
-  std::size_t at = 0;
+  // A spreadsheet that saves the report as UTF-8 puts a byte-order mark before it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   for (;;) {
     if (at >= text.size()) return std::nullopt;  // no footer
     std::size_t lineEnd = at;
@@ -116,6 +118,11 @@ std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
   const std::optional<std::string> generated = footerLine(kGeneratedLine);
   if (!generated) return std::nullopt;
   report.generated = *generated;
+  // The credit line, whatever version wrote it, then the closing asterisks and nothing after
+  // them: a user's file that only begins with a report is not one, and is never replaced as one.
+  if (at >= text.size() || !ReadCommaLine(platform, text, at)) return std::nullopt;
+  if (at >= text.size() || ReadPlainLine(text, at) != kFooterAsterisks) return std::nullopt;
+  if (at != text.size()) return std::nullopt;
   return report;
 }
 

@@ -26,9 +26,9 @@ struct ReportRead {
 };
 
 // Nothing when the bytes are not a report: rows of known captions with location and size pairs,
-// then the footer's asterisks, computer, total and date lines. Lines may end in CR LF or LF. The
-// bytes are either form a report is written in (report_encoding.h); the texts read are the
-// program's.
+// then the six footer lines, and nothing after them. Lines may end in CR LF or LF, the last one
+// also in nothing. The bytes are either form a report is written in (report_encoding.h); the
+// texts read are the program's.
 std::optional<ReportRead> ReadReportText(const platform::Platform& platform,
                                          std::string_view bytes);
 

@@ -6,11 +6,17 @@ BUILD=${TARNWICK_BUILD_DIR:-$TOP/build}
 
 # Debian packages the build and the tests need (libsqlite3-dev: the history store; fuse3 and
 # python3-fusepy: the file system of a test whose disk stops answering; libpq-dev: the history
-# store's PostgreSQL engine, and postgresql: the throw-away server its tests start).
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql)
-# The tests of the parallel walk and of the survey's shared record of directories: races show in
-# them only now and then, so scripts/test and bench/stress.sh run them repeatedly.
-STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)'
+# store's PostgreSQL engine, and postgresql: the throw-away server its tests start; zlib1g-dev: the
+# map's PNG pictures of tarnwick-cli).
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config desktop-file-utils appstream qt6-base-dev qt6-svg-dev libqt6svg6 libgtest-dev libgmock-dev googletest liburing-dev libsqlite3-dev dpkg-dev fuse3 python3-fusepy libpq-dev postgresql zlib1g-dev)
+# Debian packages the program needs at run time: xdg-open, through which a double-click opens a
+# folder in the file manager, and file, with which xdg-open tells a folder where it does not know
+# the desktop.
+RUN_PACKAGES=(xdg-utils file)
+# The tests of the parallel walk, of the survey's shared record of directories and of programs
+# writing one history store at once: races show in them only now and then, so scripts/test and
+# bench/stress.sh run them repeatedly.
+STRESS_TESTS='SurveyOnDisk|FolderSizes\.|GetFolderSize\.|LargestItemsOnDisk\.|MeasureOnDisk\.ASurvey|WalkOnDisk\.(ADirectoryMoved|SplitsALarge|CountsEveryEntry)|StoreTest\.(TwoWriters|AKill)'
 
 # Debian packages of the Windows cross build and of its tests under Wine (locales: the Japanese
 # locale those tests make for a double-byte code page; xvfb, xauth and Wine's own fonts, Tahoma
@@ -45,6 +51,18 @@ configure_and_build() {
     -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" "$@"
   cmake --build "$BUILD"
+}
+
+# Says on standard error when this system has no program set to open folders, so that a
+# double-click in the window has nothing to open them with.
+check_folder_opener() {
+  if ! command -v xdg-open >/dev/null; then
+    echo "Note: xdg-open is missing, so a double-click cannot open a folder." >&2
+  elif [ -z "$(xdg-mime query default inode/directory 2>/dev/null)" ]; then
+    echo "Note: no program is set to open folders (xdg-mime query default inode/directory)," >&2
+    echo "so a double-click on a folder will say so; install a file manager or choose one with" >&2
+    echo "xdg-mime default NAME.desktop inode/directory." >&2
+  fi
 }
 
 # Starts an Xvfb display on a free number for the window tests and exports DISPLAY; the server

@@ -15,8 +15,7 @@ void OpenDoubleClickedFolder(const std::vector<FolderRow>& rows,
                              Launcher& launcher) {
   const std::optional<std::string> target = DoubleClickTarget(rows, selectedRow);
   if (!target || !platform.directoryExists(*target)) return;
-  launcher.FileName = *target;
-  launcher.OpenWithShell();  // a launch the shell refuses shows nothing
+  OpenFolder(launcher, *target);
 }
 
 }  // namespace tarnwick::ui

@@ -20,7 +20,8 @@ std::optional<std::string> DoubleClickTarget(const std::vector<FolderRow>& rows,
 
 // The list's double-click: hands the target to the launcher, provided it is still a directory;
 // a folder replaced by a file or a program since the survey would otherwise be opened or run.
-// The rows and the status line stay as they are.
+// The rows and the status line stay as they are. Throws when the system has no program to open
+// folders with (see OpenFolder).
 void OpenDoubleClickedFolder(const std::vector<FolderRow>& rows,
                              std::optional<std::size_t> selectedRow, platform::Platform& platform,
                              Launcher& launcher);

@@ -67,8 +67,7 @@ std::string LargestEntryTarget(const LargestEntry& entry, const platform::PathSt
 void OpenLargestEntry(const LargestEntry& entry, platform::Platform& platform, Launcher& launcher) {
   const std::string target = LargestEntryTarget(entry, platform.pathStyle());
   if (!platform.directoryExists(target)) return;
-  launcher.FileName = target;
-  launcher.OpenWithShell();  // a launch the shell refuses shows nothing
+  OpenFolder(launcher, target);
 }
 
 std::string ShareText(std::uint64_t part, std::uint64_t whole, char decimalSeparator) {

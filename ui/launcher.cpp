@@ -1,5 +1,7 @@
 #include "ui/launcher.h"
 
+#include <stdexcept>
+
 namespace tarnwick::ui {
 
 namespace {
@@ -26,6 +28,12 @@ std::int32_t Launcher::OpenWithShell() {
   const platform::ShellResult result =
       platform_.shellExecute({Action, FileName, Parameters, StartDir, ShowCommandOf(ShowMode)});
   return result.ok ? 0 : result.instance;
+}
+
+void OpenFolder(Launcher& launcher, const std::string& folder) {
+  launcher.FileName = folder;
+  if (launcher.OpenWithShell() == ShellNoAssociation)
+    throw std::runtime_error(NoFolderOpenerMessage);
 }
 
 }  // namespace tarnwick::ui

@@ -10,6 +10,11 @@ namespace tarnwick::ui {
 
 enum class ShowState { Normal, Maximized, Minimized, Hide };
 
+// The shell's error value when no program is associated with the target.
+inline constexpr std::int32_t ShellNoAssociation = 31;
+// What the user is told when the system has no program to open a folder with.
+inline constexpr const char* NoFolderOpenerMessage = "No program is set to open folders";
+
 class Launcher {
  public:
   explicit Launcher(platform::Platform& platform) : platform_(platform) {}
@@ -26,5 +31,10 @@ class Launcher {
  private:
   platform::Platform& platform_;
 };
+
+// Opens `folder` with the launcher's settings. Any refusal of the shell does nothing, except
+// that a system with no program for folders is told: a failure carrying NoFolderOpenerMessage is
+// thrown for the window's failure box, since a double-click that does nothing looks broken.
+void OpenFolder(Launcher& launcher, const std::string& folder);
 
 }  // namespace tarnwick::ui

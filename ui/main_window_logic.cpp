@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/regional_settings.h"
+#include "history/recording.h"
 #include "report/report.h"
 #include "ui/double_click.h"
 
@@ -34,6 +35,18 @@ MainWindowLogic::MainWindowLogic(platform::Platform& platform, MainWindowView& v
   events.progress = [this](const std::string& text) { view_.showProgress(text); };
   events.finished = [this](std::exception_ptr failure) { runEnded(failure); };
   runner_ = std::make_unique<SurveyRunner>(list_, windowThread, sampler, std::move(events));
+  runner_->pathDelimiter = platform_.pathStyle().delimiter;
+}
+
+void MainWindowLogic::recordSurveys() {
+  // On the run's thread, where the store is opened too, so that a slow disk holds up no painting;
+  // the window's commands wait for the run, so nothing else asks for the computer's name then.
+  runner_->recordSurvey = [this](history::RecordedSurvey& survey) {
+    history::RecordedSurvey record = history::NewSurveyRecord(
+        platform_, computerInfo_.Identification().LocalComputerName(), history::Measure{});
+    record.folders = std::move(survey.folders);
+    return history::RecordSurvey(platform_, record).error;
+  };
 }
 
 MainWindowLogic::~MainWindowLogic() { runner_.reset(); }

@@ -104,6 +104,10 @@ class MainWindowLogic {
   MainWindowLogic& operator=(const MainWindowLogic&) = delete;
   ~MainWindowLogic();  // stops a run and waits for it
 
+  // Every "Get Data" that is not stopped is recorded in the history store from now on; the
+  // program asks for it, tests that choose their store do.
+  void recordSurveys();
+
   // Shows the About window modally; set by whoever builds it. Until then "About..." does nothing.
   std::function<void()> showAbout;
 

@@ -1,6 +1,7 @@
 #include "ui/survey_runner.h"
 
 #include "core/folder_catalogue.h"
+#include "history/recording.h"
 #include "ui/largest_items_view.h"
 
 namespace tarnwick::ui {
@@ -66,6 +67,7 @@ void SurveyRunner::start(Job job) {
   rowInHand_ = -1;
   progress_.entries = 0;
   report_ = WalkReport();
+  notRecorded_.clear();
   afterRun_.clear();
   before_.clear();
   for (const FolderRow& row : list_.rows()) before_.push_back(ShownRowOf(row));
@@ -84,21 +86,49 @@ void SurveyRunner::runOnThread(Job job) {
   options.walk.progress = &progress_;
   options.walk.stop = &stop_;
   options.walk.report = &report_;
-  // "Get Data" keeps what the "Largest items..." window lists; "Clear" measures nothing.
-  if (job == Job::Survey) options.largest = LargestItemsKept;
-  options.observer.rowStarted = [this](std::size_t row) {
+  // "Get Data" keeps what the "Largest items..." and "Map..." windows show; "Clear" measures
+  // nothing.
+  if (job == Job::Survey) {
+    options.largest = LargestItemsKept;
+    options.map = true;
+  }
+  const bool recording = job == Job::Survey && recordSurvey;
+  if (recording) options.largeDirectories = history::RecordedDirectoryCount;
+  history::RecordedSurvey survey;
+  FolderMeasure rowMeasure;
+  options.walk.measure = &rowMeasure;
+  std::size_t valuesBefore = 0;
+  std::uint64_t unreadableBefore = 0;
+  options.observer.rowStarted = [&, this](std::size_t row) {
     rowInHand_ = static_cast<int>(row);
+    rowMeasure = {};
+    valuesBefore = list_.rows()[row].SubItems.size();
+    unreadableBefore = report_.unreadableDirectories;
     if (row > 0) postToWindow([this, row] { handBack(row - 1); });
   };
-  options.observer.rowFinished = [this](std::size_t row) {
+  options.observer.rowFinished = [&, this](std::size_t row) {
+    const FolderRow& done = list_.rows()[row];
+    if (recording && done.Checked && done.SubItems.size() > valuesBefore) {
+      history::RecordedFolder& folder = survey.folders.emplace_back();
+      folder.caption = done.Caption;
+      folder.location = done.SubItems[valuesBefore];
+      folder.bytes = rowMeasure.bytes;
+      folder.files = rowMeasure.files;
+      folder.directories = rowMeasure.directories;
+      folder.onlineOnlyBytes = rowMeasure.onlineOnly;
+      folder.unreadable = report_.unreadableDirectories - unreadableBefore;
+      const LargestItems& largest = list_.largestItems(row);
+      folder.largeDirectories = history::LargeDirectoriesOf(
+          largest.folder, folder.bytes, list_.largeDirectories(row), pathDelimiter);
+    }
     postToWindow([this, row] { handBack(row); });
   };
   std::exception_ptr failure;
   try {
     if (job == Job::Clear)
       list_.ClearList(options);
-    else
-      list_.RunSurvey(options);
+    else if (list_.RunSurvey(options) && recording)
+      notRecorded_ = recordSurvey(survey);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -119,6 +149,10 @@ void SurveyRunner::threadDone(std::exception_ptr failure) {
   // A directory moved away before the walk could enter it could not be read either.
   const std::uint64_t unread = report_.unreadableDirectories + report_.changedDirectories;
   afterRun_ = UnreadableText(unread, countText(unread));
+  if (!notRecorded_.empty() && !toldNotRecorded_) {
+    toldNotRecorded_ = true;
+    afterRun_ += (afterRun_.empty() ? "" : "; ") + ("not recorded: " + notRecorded_);
+  }
   before_.clear();
   if (events_.rowsHandedBack && !list_.rows().empty())
     events_.rowsHandedBack(0, list_.rows().size() - 1);

@@ -16,6 +16,7 @@
 
 #include "core/folder_list.h"
 #include "core/folder_size.h"
+#include "history/survey_record.h"
 #include "ui/window_thread.h"
 
 namespace tarnwick::ui {
@@ -67,6 +68,12 @@ class SurveyRunner {
   // How often the progress is sampled while a run lasts.
   static constexpr int SampleMilliseconds = 250;
 
+  // Called on the run's thread after a "Get Data" that was not stopped, with each measured
+  // folder's figures and large directories; returns why the survey could not be recorded, or
+  // the empty text. Not set: nothing is kept for it.
+  std::function<std::string(history::RecordedSurvey& survey)> recordSurvey;
+  char pathDelimiter = '/';  // the system's, between a folder and its directories
+
   // How counts read in the progress texts; plain digits unless the window formats them.
   std::function<std::string(std::uint64_t)> countText = [](std::uint64_t n) {
     return std::to_string(n);
@@ -90,7 +97,9 @@ class SurveyRunner {
   std::atomic<bool> stop_{false};
   std::atomic<int> rowInHand_{-1};
   WalkProgress progress_;
-  WalkReport report_;  // written by the run's thread, read once it has ended
+  WalkReport report_;             // written by the run's thread, read once it has ended
+  std::string notRecorded_;       // the same: why the run's survey was not recorded
+  bool toldNotRecorded_ = false;  // a store that cannot be used is told once, not after every run
   std::string afterRun_;
   std::vector<ShownRow> before_;  // the rows as the run found them
   std::size_t handedBack_ = 0;    // rows below this index show the list again

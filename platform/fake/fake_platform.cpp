@@ -21,6 +21,7 @@ class FakeDirectory : public OpenDirectory {
       const bool online = node.onlineOnly.contains(name);
       entries_.push_back({name, EntryKind::File, true, size, online ? 0 : size, 1, {}, online});
     }
+    if (node.listedBackwards) std::reverse(entries_.begin(), entries_.end());
   }
   bool read(std::vector<DirectoryEntry>& out) override {
     if (done_) return false;
@@ -209,6 +210,7 @@ void FakePlatform::countListing(const FakeNode& node) {
 }
 
 bool FakePlatform::directoryExists(const std::string& path) {
+  if (onDirectoryExists) onDirectoryExists(path);
   if (path.empty()) return false;
   if (findNode(path)) return true;
   std::string p = path;

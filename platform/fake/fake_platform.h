@@ -26,6 +26,8 @@ struct FakeNode {
   std::set<std::string> onlineOnly;
   bool unreadable = false;
   bool vanishes = false;  // listed by its parent, but gone when opened
+  // Lists its entries in reverse order of their names, as tmpfs lists the newest first.
+  bool listedBackwards = false;
   // A path in the tree whose directory this one shows, as a bind mount does: the same listing
   // and the same identity. Its own children and files are hidden.
   std::optional<std::string> shows;
@@ -63,15 +65,17 @@ class FakePlatform : public Platform {
   // Called before each directory of `tree` is listed, from the walk's threads (several at once
   // in a parallel walk); a test slows the walk or watches it here.
   std::function<void(const std::string& path)> onList;
+  // Called first by `directoryExists`, from whatever thread asks; a test holds a disk up here.
+  std::function<void(const std::string& path)> onDirectoryExists;
   // How often each directory of `tree` has been read, by its node.
   std::map<const FakeNode*, int> listings;
 
   std::unique_ptr<Platform> fallback;  // real files and listings; the system backend by default
 
   // Files of the report: a code other than 0 makes the operation ("lock", "create", "write",
-  // "flush", "close", "rename", "delete", "flush folder", "mkdir") on that path fail with it before
-  // the real file is touched. A rename is asked with its source path, a file's writes with the path
-  // it was created at.
+  // "flush", "close", "rename", "delete", "flush folder", "mkdir", "read") on that path fail with
+  // it before the real file is touched. A rename is asked with its source path, a file's writes
+  // with the path it was created at.
   std::function<FileErrorCode(std::string_view operation, const std::string& path)> fileFault;
   // A disk with this many bytes left for the files of the report: a write that does not fit
   // writes what fits and fails with 101.
@@ -115,7 +119,11 @@ class FakePlatform : public Platform {
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override { return now; }
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
+    if (const FileErrorCode error = fault("read", path)) return {{}, error, false, false};
     return fallback->readFile(path, limit);
+  }
+  std::optional<std::int64_t> secondsSinceWritten(const std::string& path) override {
+    return fallback->secondsSinceWritten(path);
   }
   bool isOnlineOnly(const std::string& path) override { return onlineOnlyFiles.contains(path); }
   ShellResult shellExecute(const ShellRequest& request) override;

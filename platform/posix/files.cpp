@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/posix/file_errors.h"
 #include "platform/posix/posix_platform.h"
@@ -99,17 +101,36 @@ class FolderLock : public ReportLock {
 
 }  // namespace
 
-std::string PosixPlatform::moduleFileName() {
+namespace {
+
+// The program's own file as the system names it: the text of /proc/self/exe. Once the file is
+// deleted or replaced (an update while the program runs), the system adds " (deleted)" to it,
+// which is no part of the path the program was started from.
+std::string ExecutablePath() {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
     if (length < 0) return {};
     if (static_cast<std::size_t>(length) < path.size()) {
       path.resize(static_cast<std::size_t>(length));
-      return path;
+      break;
     }
     path.resize(path.size() * 2);
   }
+  constexpr std::string_view kDeleted = " (deleted)";
+  struct stat status;
+  if (path.ends_with(kDeleted) && ::stat("/proc/self/exe", &status) == 0 && status.st_nlink == 0)
+    path.resize(path.size() - kDeleted.size());
+  return path;
+}
+
+// Read as the program starts, before anything can have replaced its file.
+const std::string startedAs = ExecutablePath();
+
+}  // namespace
+
+std::string PosixPlatform::moduleFileName() {
+  return startedAs.empty() ? ExecutablePath() : startedAs;
 }
 
 bool PosixPlatform::fileExists(const std::string& path) {
@@ -203,6 +224,11 @@ FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limi
     result.error = 5;  // access denied, as Windows answers for a folder
     return result;
   }
+  if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    result.notRegular = true;
+    return result;
+  }
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -221,6 +247,12 @@ FileReadResult PosixPlatform::readFile(const std::string& path, std::size_t limi
   }
   ::close(fd);
   return result;
+}
+
+std::optional<std::int64_t> PosixPlatform::secondsSinceWritten(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(::time(nullptr)) - static_cast<std::int64_t>(status.st_mtime);
 }
 
 LocalTime PosixPlatform::localTime() {

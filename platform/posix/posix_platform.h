@@ -33,6 +33,7 @@ class PosixPlatform : public Platform {
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override;
+  std::optional<std::int64_t> secondsSinceWritten(const std::string& path) override;
   ShellResult shellExecute(const ShellRequest& request) override;
   bool standardErrorIsTerminal() const override;
 };

@@ -1,5 +1,5 @@
 // Linux and other freedesktop.org systems: shell actions through the desktop's opener,
-// xdg-open, started in a session of its own so that the program never waits for it.
+// xdg-open, started in a session of its own so that the program never waits for what it opens.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ constexpr std::int32_t OutOfResources = 8;
 constexpr std::int32_t NoAssociation = 31;
 // A successful shell action reports a value above 32.
 constexpr std::int32_t Started = 33;
+// xdg-open's status when it found no program for the target ("no method available").
+constexpr int OpenerFoundNoProgram = 3;
+// How long the launch waits to learn that the opener found no program: it gives up at once
+// then, while one that found a file manager goes on for as long as that runs.
+constexpr auto OpenerVerdictWait = std::chrono::milliseconds(400);
 
 bool IsVerb(const std::string& verb, const char* name) {
   return ::strcasecmp(verb.c_str(), name) == 0;
@@ -103,12 +110,20 @@ ShellResult PosixPlatform::shellExecute(const ShellRequest& request) {
   if (error != 0) return {false, error == ENOENT ? FileNotFound : OutOfResources, 0};
 
   // The opener may run for as long as the file manager it starts; a thread of its own collects
-  // its exit so that it never lingers as a zombie, and the caller does not wait.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // its exit so that it never lingers as a zombie, and the caller waits only briefly for it.
+  auto exited = std::make_shared<std::promise<int>>();
+  std::future<int> status = exited->get_future();
+  std::thread([pid, exited] {
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
+    exited->set_value(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
   }).detach();
+  // An opener without a program for folders ends at once; telling the user so beats a
+  // double-click that silently does nothing.
+  if (status.wait_for(OpenerVerdictWait) == std::future_status::ready &&
+      status.get() == OpenerFoundNoProgram)
+    return {false, NoAssociation, 0};
   return {true, Started, 0};
 }
 

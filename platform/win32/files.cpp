@@ -155,7 +155,7 @@ FileOpenResult Win32Platform::createNewFile(const std::string& path) {
 }
 
 FileErrorCode Win32Platform::createDirectory(const std::string& path) {
-  if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+  if (CreateDirectoryW(win32::SystemPath(path).c_str(), nullptr)) return 0;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS ? kFileExists : FileError(error);
 }
@@ -207,6 +207,18 @@ FileReadResult Win32Platform::readFile(const std::string& path, std::size_t limi
   }
   CloseHandle(handle);
   return result;
+}
+
+std::optional<std::int64_t> Win32Platform::secondsSinceWritten(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+  };
+  return (ticks(now) - ticks(data.ftLastWriteTime)) / 10'000'000;  // in units of 100 ns
 }
 
 LocalTime Win32Platform::localTime() {

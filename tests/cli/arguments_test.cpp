@@ -20,7 +20,8 @@ TEST(ParseArguments, TakesOptionsAnywhereInBothValueForms) {
       {{"report", "--csv", "out.csv", "Temp"}, "out.csv", {"Temp"}},
       {{"report", "Temp", "--csv=a=b.csv"}, "a=b.csv", {"Temp"}},
       {{"report", "--csv", "--all"}, "--all", {}},  // a value is taken as it comes
-      {{"report", "--csv=", "--", "--all", "-"}, "", {"--all", "-"}},
+      {{"report", "--csv=-", "--", "--all", "-"}, "-", {"--all", "-"}},
+      {{"report", "--all", "--csv", "x", "--all"}, "x", {}},  // a flag twice is the flag
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -41,6 +42,13 @@ TEST(ParseArguments, RejectsWhatTheCommandDoesNotDeclare) {
       {{"report", "--json"}, "unknown option \"--json\" for report"},
       {{"report", "--csv"}, "option --csv needs a value (FILE)"},
       {{"report", "--all=yes"}, "option --all takes no value"},
+      // Refused before the command runs, rather than failing after a whole survey.
+      {{"report", "--csv", "", "Temp"}, "option --csv needs a value (FILE), not the empty text"},
+      {{"report", "--csv=", "Temp"}, "option --csv needs a value (FILE), not the empty text"},
+      {{"report", "--csv", "a", "--csv=b"},
+       "option --csv is given twice (\"a\" and \"b\"); give it once"},
+      {{"report", "--csv", "a", "--csv", "a"},
+       "option --csv is given twice (\"a\" and \"a\"); give it once"},
       {{"help", "export"}, "unknown command \"export\""},
   };
   for (const auto& c : cases) {

@@ -80,6 +80,9 @@ TEST_F(CliTest, ExitStatusSaysWhatWentWrong) {
       {{"survey", "--top", "0", "Temp"}, ExitUsage},
       {{"size", "--top=x", "/srv"}, ExitUsage},
       {{"size", "--top", "/srv"}, ExitSuccess},
+      {{"survey", "Temp", "--csv", ""}, ExitUsage},
+      {{"survey", "Temp", "--csv", "-", "--csv", "-"}, ExitUsage},
+      {{"survey", "Temp", "--compare="}, ExitUsage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -301,6 +304,37 @@ TEST_F(CliTest, TopListsEachFoldersLargestDirectoriesAndFiles) {
   // Without --top the documents are as they were.
   ASSERT_EQ(run({"size", "--json", "/srv/share/sub"}), ExitSuccess);
   EXPECT_THAT(out.str(), Not(HasSubstr("largest")));
+}
+
+// Among equal sizes the path decides, whatever order the file system lists them in (tmpfs lists
+// the newest first) and however many walkers take them.
+TEST_F(CliTest, TopRanksEqualSizesByPathWhateverTheListingOrder) {
+  for (const bool backwards : {false, true}) {
+    for (const char* threads : {"1", "8"}) {
+      SCOPED_TRACE(std::string(backwards ? "listed backwards" : "listed by name") + ", " + threads +
+                   " threads");
+      FakeNode tp;
+      FakeNode& sub = tp.children["sub"];
+      for (const char name : std::string("abcdefg")) {
+        sub.files[std::string(1, name)] = 100;
+        tp.children[std::string("d") + name].files["x"] = 50;
+        tp.children[std::string("d") + name].listedBackwards = backwards;
+      }
+      tp.listedBackwards = sub.listedBackwards = backwards;
+      fake->tree->children["srv"].children["tp"] = tp;
+      ASSERT_EQ(run({"size", "--bytes", "--threads", threads, "--top", "3", "/srv/tp"}),
+                ExitSuccess);
+      EXPECT_EQ(out.str(),
+                "1050\t/srv/tp\n"
+                "  Largest    Path           Size\n"
+                "  directory  /srv/tp/sub    700\n"
+                "  directory  /srv/tp/da     50\n"
+                "  directory  /srv/tp/db     50\n"
+                "  file       /srv/tp/sub/a  100\n"
+                "  file       /srv/tp/sub/b  100\n"
+                "  file       /srv/tp/sub/c  100\n");
+    }
+  }
 }
 
 TEST_F(CliTest, SizeJsonListsEachPathAndTheirSum) {

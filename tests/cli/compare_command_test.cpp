@@ -2,6 +2,9 @@
 // refuses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,14 @@ TEST_F(CompareCommandTest, RefusesAFileThatIsNeitherWithExitStatus2) {
       {"size text of another shape", "Temp,/srv/temp,\"1 KiB\"\r\n" + footer, "is neither"},
       {"rows without footer", good.substr(0, good.find("*****")), "is neither"},
       {"footer cut short", good.substr(0, good.find("Generated")), "is neither"},
+      {"a report with notes after it", good + "NOTES\r\n", "is neither"},
+      {"JSON nested past the reader's depth",
+       [] {
+         std::string deep;
+         for (int i = 0; i < 100; ++i) deep += "{\"a\": ";
+         return deep + "1" + std::string(100, '}');
+       }(),
+       "nests deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,10 +192,89 @@ TEST_F(CompareCommandTest, RefusesAFileThatIsNeitherWithExitStatus2) {
   EXPECT_THAT(err.str(), HasSubstr("File not found."));
   EXPECT_EQ(run({"survey", "Temp", "--compare", dir}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("--compare: " + dir + " is a directory"));
+#ifndef _WIN32
+  // A FIFO is not read, which could wait for ever, nor called empty; nor is a link to one.
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, dir + "/to-fifo");
+  for (const std::string& path : {fifo, dir + "/to-fifo"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(run({"survey", "Temp", "--compare", path}), ExitUsage);
+    EXPECT_THAT(err.str(), HasSubstr("--compare: " + path + " is not a regular file"));
+  }
+#endif
+  // A read that fails names the file and the error.
+  fake->fileFault = [&](std::string_view operation, const std::string& path) {
+    return operation == "read" && path == report ? 23 : 0;
+  };
+  EXPECT_EQ(run({"survey", "Temp", "--compare", report}), ExitUsage);
+  EXPECT_THAT(err.str(), HasSubstr("--compare: " + report + ": I/O error 23."));
+  fake->fileFault = nullptr;
+  // A report a spreadsheet saved with a byte-order mark is still one.
+  Write(dir + "/marked.csv", "\xEF\xBB\xBF" + good);
+  EXPECT_EQ(run({"survey", "Temp", "--compare", dir + "/marked.csv"}), ExitSuccess) << err.str();
   // A report holds logical sizes: against the space allocated it would compare two measures.
   EXPECT_EQ(run({"survey", "Temp", "--disk-usage", "--compare", report}), ExitUsage);
   EXPECT_THAT(err.str(), HasSubstr("holds logical sizes"));
   EXPECT_EQ(run({"survey", "Temp", "--compare", report}), ExitSuccess);
+}
+
+// Two counts of up to 2^64 - 1 bytes differ by up to as much either way: the JSON's bytes and
+// the size text keep the same sign, whatever the distance.
+TEST_F(CompareCommandTest, DifferencesPast2To63KeepTheirSign) {
+  constexpr std::uint64_t kSaturated = ~std::uint64_t{0};
+  const std::uint64_t now = kGiB + 1;  // Temp's one file
+  const struct {
+    const char* name;
+    std::uint64_t then;
+    std::uint64_t nowFile;  // Temp's file now
+    std::string bytes;      // of the total's change
+    char sign;
+  } cases[] = {
+      {"from the saturated sum down to 1 GB", kSaturated, now,
+       "-" + std::to_string(kSaturated - now), '-'},
+      {"from 1 byte up past 2^63", 1, (1ull << 63) + 5, std::to_string((1ull << 63) + 4), '+'},
+      {"from 2^63 down to 1 GB", 1ull << 63, now, "-" + std::to_string((1ull << 63) - now), '-'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake->tree->children["srv"].children["temp"].files = {{"a", c.nowFile}};
+    const std::string earlier = dir + "/earlier.json";
+    Write(earlier,
+          "{\"version\": 1, \"folders\": [{\"caption\": \"Temp\", \"location\": "
+          "\"/srv/temp\", \"bytes\": " +
+              std::to_string(c.then) + "}], \"total\": {\"bytes\": " + std::to_string(c.then) +
+              "}}");
+    ASSERT_EQ(run({"survey", "Temp", "--json", "--compare", earlier}), ExitSuccess) << err.str();
+    const std::optional<JsonValue> document = ParseJson(out.str());
+    ASSERT_TRUE(document);
+    for (const JsonValue* change : {document->member("total")->member("change"),
+                                    document->member("folders")->items[0].member("change")}) {
+      EXPECT_EQ(change->member("bytes")->text, c.bytes);
+      EXPECT_EQ(change->member("size")->text.front(), c.sign) << change->member("size")->text;
+    }
+  }
+}
+
+// A location whose bytes are not UTF-8 is written with U+FFFD in place of them, and with its
+// exact bytes beside: compared later, the folder is where it was, not moved.
+TEST_F(CompareCommandTest, ALocationThatIsNotUtf8IsFoundWhereItWas) {
+  FakeNode& srv = fake->tree->children["srv"];
+  srv.children["t\xffmp"] = srv.children["temp"];
+  fake->environment["TMP"] = "/srv/t\xffmp";
+  ASSERT_EQ(run({"survey", "Temp", "--json"}), ExitSuccess);
+  EXPECT_THAT(out.str(), HasSubstr("\"location\": \"/srv/t\xEF\xBF\xBDmp\", "
+                                   "\"location_bytes\": \"2f7372762f74ff6d70\""));
+  const std::string earlier = dir + "/earlier.json";
+  Write(earlier, out.str());
+  ASSERT_EQ(run({"survey", "Temp", "--json", "--compare", earlier}), ExitSuccess) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("\"change\": {\"state\": \"changed\", \"bytes\": 0, "
+                                   "\"size\": \"0 bytes\"}"));
+  // Another folder of the same U+FFFD spelling is another place.
+  fake->environment["TMP"] = "/srv/t\xfemp";
+  srv.children["t\xfemp"] = srv.children["temp"];
+  ASSERT_EQ(run({"survey", "Temp", "--compare", earlier}), ExitSuccess) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("moved"));
 }
 
 TEST_F(CompareCommandTest, CountsAndListJson) {

@@ -121,9 +121,24 @@ TEST_F(ExportCommandTest, SurveyReplacesOnlyAReportAndBacksUpOnlyOverABackup) {
          fake->onlineOnlyFiles = {report};
        },
        report + " is online only; it is not downloaded to tell whether it is a report"},
-      {"a report and a backup of Tarnwick's",
+      // The notes after the report would be lost with it.
+      {"a report with the user's notes after it",
        [&] {
          fake->onlineOnlyFiles.clear();
+         std::ofstream(report, std::ios::binary) << tarnwicksReport << "NOTES\r\n";
+       },
+       report + " is not a Tarnwick report; only a report is replaced"},
+      {"a report that cannot be read",
+       [&] {
+         std::ofstream(report, std::ios::binary) << tarnwicksReport;
+         fake->fileFault = [report](std::string_view operation, const std::string& path) {
+           return operation == "read" && path == report ? 23 : 0;
+         };
+       },
+       report + " could not be read to tell whether it is a report: I/O error 23."},
+      {"a report and a backup of Tarnwick's",
+       [&] {
+         fake->fileFault = nullptr;
          std::ofstream(report, std::ios::binary) << tarnwicksReport;
          std::ofstream(backup, std::ios::binary) << tarnwicksReport;
        },

@@ -5,11 +5,17 @@ result and end the output within a second, whatever the number of walkers; the e
 130. (The kernel keeps a process whose thread waits on an answer the file system has taken until
 that answer comes, so the status is looked at once the disk answers.)
 
+A folder whose own attributes do not come (Temp on /hung-*, whose getattr waits like /stuck's
+listing) holds up neither a survey, which measures the folders after it and says that one did not
+answer, nor a Ctrl-C, which ends the survey within a second with what it measured. And the
+program's file replaced while export waits on the disk: the report still bears its name.
+
     stuck_disk_stop_test.py TARNWICK-CLI
 
 Exits 77 (skipped) with a message where FUSE cannot be used here."""
 import errno
 import os
+import shutil
 import signal
 import stat
 import subprocess
@@ -35,10 +41,20 @@ class StuckDisk(fuse.Operations):
         self.reached = reached
         self.release = release
 
+    def wait_for_release(self):
+        open(self.reached, "w").close()
+        deadline = time.monotonic() + 120
+        while not os.path.exists(self.release) and time.monotonic() < deadline:
+            time.sleep(0.02)
+
     def getattr(self, path, fh=None):
+        # Found by their names only: no listing shows them. Each check has its own, since the
+        # kernel keeps the attributes that came late.
+        if path.startswith("/hung"):
+            self.wait_for_release()
         now = time.time()
         times = dict(st_ctime=now, st_mtime=now, st_atime=now, st_uid=0, st_gid=0)
-        if path in ("/", "/fine", "/stuck"):
+        if path in ("/", "/fine", "/stuck") or path.startswith("/hung"):
             return dict(st_mode=stat.S_IFDIR | 0o755, st_nlink=2, **times)
         sizes = {"/a": 1000, "/fine/b": 234}
         if path in sizes:
@@ -47,10 +63,7 @@ class StuckDisk(fuse.Operations):
 
     def readdir(self, path, fh):
         if path == "/stuck":
-            open(self.reached, "w").close()
-            deadline = time.monotonic() + 120
-            while not os.path.exists(self.release) and time.monotonic() < deadline:
-                time.sleep(0.02)
+            self.wait_for_release()
             return [".", ".."]
         return {"/": [".", "..", "a", "fine", "stuck"], "/fine": [".", "..", "b"]}.get(path, [".", ".."])
 
@@ -86,26 +99,33 @@ def read_to_end(stream, into):
     into.append(stream.read())
 
 
-def check(cli, mountpoint, reached, release, arguments):
+def run_until_stuck(command, reached, release, interrupt, env=None, while_stuck=None):
+    """Starts the command, waits until the file system holds it, sends Ctrl-C if asked, and waits
+    up to 30 s for the output to end; then lets the disk answer. Gives the output, standard
+    error, the seconds from the Ctrl-C (or from the disk's holding) to the output's end, and the
+    exit status."""
     for mark in (reached, release):
         if os.path.exists(mark):
             os.unlink(mark)
-    process = subprocess.Popen([cli, *arguments, mountpoint], stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, text=True)
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               env=env)
     out, err = [], []
     readers = [threading.Thread(target=read_to_end, args=(process.stdout, out)),
                threading.Thread(target=read_to_end, args=(process.stderr, err))]
     for reader in readers:
         reader.start()
-    # The walk has listed what answers and waits on the directory that does not.
     waited = time.monotonic() + 30
     while not os.path.exists(reached) and time.monotonic() < waited:
         time.sleep(0.01)
     time.sleep(0.1)
     asked = time.monotonic()
-    process.send_signal(signal.SIGINT)
+    if interrupt:
+        process.send_signal(signal.SIGINT)
+    if while_stuck:
+        while_stuck()
+        open(release, "w").close()
     for reader in readers:
-        reader.join(timeout=max(0.0, asked + 5 - time.monotonic()))
+        reader.join(timeout=max(0.0, asked + 30 - time.monotonic()))
     took = time.monotonic() - asked
     open(release, "w").close()
     try:
@@ -115,18 +135,80 @@ def check(cli, mountpoint, reached, release, arguments):
         process.wait()
     for reader in readers:
         reader.join()
-    out, err = "".join(out), "".join(err)
+    return "".join(out), "".join(err), took, process.returncode
+
+
+def check(cli, mountpoint, reached, release, arguments):
+    # The walk has listed what answers and waits on the directory that does not.
+    out, err, took, status = run_until_stuck([cli, *arguments, mountpoint], reached, release, True)
     problems = []
     if took > 1.0:
         problems.append(f"output ended {took:.2f} s after Ctrl-C")
-    if process.returncode != 130:
-        problems.append(f"exit status {process.returncode}, not 130")
+    if status != 130:
+        problems.append(f"exit status {status}, not 130")
     # /a always, /fine/b where another walker got to it before the stop.
     if out not in (f"1000\t{mountpoint}\n", f"1234\t{mountpoint}\n"):
         problems.append(f"partial result not printed: {out!r}")
     if "stopped" not in err:
         problems.append(f"no word of the stop on standard error: {err!r}")
     return f"{arguments}: " + "; ".join(problems) if problems else None
+
+
+def check_survey(cli, mountpoint, reached, release, interrupt, folder):
+    """A survey of Temp, on the folder whose attributes never come, and App Data on one that
+    answers: with a Ctrl-C it ends within a second, else it measures App Data after Temp's wait
+    and says Temp did not answer."""
+    hung = os.path.join(mountpoint, "hung-" + ("interrupted" if interrupt else "waited"))
+    env = dict(os.environ, TMP=hung,
+               XDG_DATA_HOME=os.path.join(mountpoint, "fine"), XDG_CONFIG_HOME=folder,
+               XDG_CACHE_HOME=folder, HOME=folder)
+    out, err, took, status = run_until_stuck([cli, "survey", "Temp", "App Data"], reached,
+                                             release, interrupt, env)
+    name = "survey, Ctrl-C while Temp does not answer" if interrupt else "survey, Temp never answers"
+    problems = []
+    if interrupt:
+        if took > 1.0:
+            problems.append(f"output ended {took:.2f} s after Ctrl-C")
+        if status != 130:
+            problems.append(f"exit status {status}, not 130")
+        if "stopped" not in err or "Total" not in out:
+            problems.append(f"no partial result and word of the stop: {out!r} {err!r}")
+    else:
+        if took > 15:
+            problems.append(f"output ended {took:.2f} s after Temp's disk stopped answering")
+        if status != 0:
+            problems.append(f"exit status {status}, not 0")
+        if not any(line.startswith("App Data") and line.endswith("234 bytes")
+                   for line in out.splitlines()):
+            problems.append(f"App Data not measured after Temp: {out!r}")
+        if "Temp: " + hung + " did not answer" not in err:
+            problems.append(f"no word of Temp on standard error: {err!r}")
+    return f"{name}: " + "; ".join(problems) if problems else None
+
+
+def check_export_of_a_replaced_program(cli, mountpoint, reached, release, folder):
+    """The program's file replaced while export measures (an update, say): the report still
+    bears the program's name, not that of the link text of a deleted file."""
+    bin_folder = os.path.join(folder, "bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    program = os.path.join(bin_folder, "tarnwick-cli")
+    shutil.copy2(cli, program)
+
+    def replace():
+        os.remove(program)
+        shutil.copy2(cli, program)
+
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(mountpoint, "stuck"),
+               XDG_CONFIG_HOME=folder, XDG_CACHE_HOME=folder, HOME=folder)
+    out, err, took, status = run_until_stuck([program, "export", "App Data"], reached, release,
+                                             False, env, replace)
+    problems = []
+    if status != 0:
+        problems.append(f"exit status {status}: {err!r}")
+    names = sorted(os.listdir(bin_folder))
+    if names != ["tarnwick-cli", "tarnwick-cli.csv"]:
+        problems.append(f"the folder holds {names}")
+    return "export, program replaced: " + "; ".join(problems) if problems else None
 
 
 def main():
@@ -148,6 +230,11 @@ def main():
                                                   ["size", "--bytes"],
                                                   ["size", "--bytes", "--top"])
                         if (problem := check(cli, mountpoint, reached, release, arguments))]
+            failures += [problem for problem in [check_export_of_a_replaced_program(
+                cli, mountpoint, reached, release, folder)] if problem]
+            failures += [problem for interrupt in (True, False)
+                         if (problem := check_survey(cli, mountpoint, reached, release, interrupt,
+                                                     folder))]
         finally:
             open(release, "w").close()
             unmount(mountpoint, child)

@@ -40,7 +40,8 @@ TEST_F(WalkOptionsTest, ThreadsTakesAPositiveWholeNumber) {
   for (const char* bad : {"0", "-1", "two", "2x", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(run({"size", "--threads", bad, "/data"}), ExitUsage);
-    EXPECT_THAT(err.str(), HasSubstr("--threads takes a whole number of 1 or more"));
+    EXPECT_THAT(err.str(), HasSubstr(*bad ? "--threads takes a whole number of 1 or more"
+                                          : "option --threads needs a value (N)"));
     EXPECT_EQ(out.str(), "");
   }
   for (const char* threads : {"1", "3", "64"}) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "core/size_text.h"
 #include "platform/fake/fake_platform.h"
@@ -194,6 +197,55 @@ TEST_F(FolderListTest, AStopRequestEndsTheRunAtTheRowBeingMeasured) {
   stale.walk.stop = &stop;
   EXPECT_TRUE(list.ClearList(stale));
   for (const FolderRow& row : list.rows()) EXPECT_THAT(row.SubItems, IsEmpty());
+}
+
+// A folder whose disk does not say whether it is there holds up neither the rows after it, which
+// are measured once it has had its time, nor a stop request, which ends the run at once.
+TEST_F(FolderListTest, AFolderWhoseDiskDoesNotAnswerIsLeftBehind) {
+  std::mutex mutex;
+  std::condition_variable releasedChanged;
+  bool released = false;
+  fake->onDirectoryExists = [&](const std::string& path) {
+    if (path.find("Temp") == std::string::npos) return;
+    std::unique_lock lock(mutex);
+    releasedChanged.wait(lock, [&] { return released; });
+  };
+  fake->shellFolders[40] = "C:\\WINDOWS";  // Profile, the last row
+  tick({TempRow, 28});
+  WalkReport report;
+  SurveyOptions options;
+  options.walk.report = &report;
+  options.folderAnswerWait = std::chrono::milliseconds(200);
+  EXPECT_TRUE(list.RunSurvey(options));
+  EXPECT_THAT(list.rows()[TempRow].SubItems, IsEmpty());
+  EXPECT_THAT(list.rows()[28].SubItems, ElementsAre("C:\\WINDOWS", "1 MB"));
+  EXPECT_THAT(list.unansweredRows(), ElementsAre(TempRow));
+  EXPECT_EQ(report.unreadableDirectories, 1u);
+  EXPECT_EQ(list.TotalSize(), 1050624u);
+
+  std::atomic<bool> stop{false};
+  options.walk.stop = &stop;
+  options.folderAnswerWait = std::chrono::hours(1);
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(list.RunSurvey(options));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  stopper.join();
+  EXPECT_EQ(list.statusText(), "Stopped");
+  EXPECT_THAT(list.rows()[28].SubItems, ElementsAre("C:\\WINDOWS", "1 MB")) << "not reached";
+
+  // The questions left behind end once the disk answers; the fake must outlive them.
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  releasedChanged.notify_all();
+  for (int i = 0; i < 500 && UnansweredFolderQuestions() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(UnansweredFolderQuestions(), 0u);
 }
 
 // Program Files holds Common Files, the Windows folder the system folder; Programs, Start Menu and

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -31,10 +32,17 @@ pid_t RecordInChild(const std::string& path, int count, std::uint64_t bytes) {
   auto system = platform::makeSystemPlatform();
   history::StoreStatus status;
   auto store = history::OpenSqliteStore(*system, path, history::StoreUse::Record, status);
-  if (!store) _exit(2);
+  // The child tells why it failed, for the parent's failure alone says only that it did.
+  if (!store) {
+    std::fprintf(stderr, "open: %s\n", status.error.c_str());
+    _exit(2);
+  }
   for (int i = 0; i < count; ++i) {
     history::RecordedSurvey survey = BusySurvey(kStart + i, bytes);
-    if (!store->record(survey).ok()) _exit(1);
+    if (const history::StoreStatus recorded = store->record(survey); !recorded.ok()) {
+      std::fprintf(stderr, "record: %s\n", recorded.error.c_str());
+      _exit(1);
+    }
   }
   _exit(0);
 }

@@ -128,5 +128,32 @@ TEST_F(PosixShellTest, RefusesWhatItCannotOpenWithoutStartingAnything) {
   }
 }
 
+TEST_F(PosixShellTest, AnOpenerThatFindsNoProgramForTheFolderIsAFailure) {
+  const struct {
+    const char* name;
+    const char* script;
+    bool ok;
+  } cases[] = {
+      {"no method available", "exit 3", false},
+      {"another failure of the opener", "exit 4", true},
+      {"still running", "/bin/sleep 2; exit 3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path opener = root / "bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const auto start = std::chrono::steady_clock::now();
+    const ShellResult result =
+        platform->shellExecute(Request("Explore", (root / "folder with spaces").string()));
+    EXPECT_EQ(result.ok, c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(result.instance, 31) << "no association";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+        << "the launch does not wait for the opener";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::platform

@@ -184,6 +184,42 @@ TEST_F(ExportReportTest, AFolderThatDoesNotExistGivesFileNotFound) {
   EXPECT_EQ(statuses, std::vector<std::string>{"Export failed: " + report});
 }
 
+// What an export killed half-way left beside the report, the next export removes once it is a
+// day old; nothing else, and nothing younger, which another export may still be writing.
+TEST_F(ExportReportTest, RemovesWhatAKilledExportLeftOnceADayOld) {
+  ASSERT_EQ(Export(), std::nullopt);
+  const std::string whole = ReadFile(report);
+  const struct {
+    const char* name;
+    std::string text;
+    int hoursOld;
+    bool removed;
+  } cases[] = {
+      {".Tarnwick.csv-0123abcd.tmp", whole, 25, true},
+      {".Tarnwick.csv-0123abce.tmp", whole.substr(0, 20), 25, true},  // cut short by the kill
+      {".Tarnwick.csv-0123abcf.tmp", "", 25, true},                   // created, not written
+      {".Tarnwick.bak-89abcdef.tmp", whole, 48, true},                // an older backup moved aside
+      {".Tarnwick.csv-0123abd0.tmp", whole, 23, false},
+      {".Tarnwick.csv-0123abd1.tmp", "my own notes\r\n", 25, false},
+      {".Tarnwick.csv-0123ABD2.tmp", whole, 25, false},  // a name the export never gives
+      {".Tarnwick.csv-0123abd.tmp", whole, 25, false},
+      {"Tarnwick.csv-0123abd4.tmp", whole, 25, false},
+      {".Other.csv-0123abd5.tmp", whole, 25, false},  // beside another report
+  };
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& c : cases) {
+    const std::string path = dir / c.name;
+    WriteFile(path, c.text);
+    std::filesystem::last_write_time(path, now - std::chrono::hours(c.hoursOld));
+  }
+  ASSERT_EQ(Export(), std::nullopt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed);
+  }
+  EXPECT_EQ(ReadFile(backup), whole);
+}
+
 // The folder's files by name and content, hidden ones included.
 std::map<std::string, std::string> FolderFiles(const TempDir& dir) {
   std::map<std::string, std::string> files;

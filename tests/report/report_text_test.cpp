@@ -271,5 +271,44 @@ TEST(ReadReportText, ReadsTheRowsAndTotalTheReportWrote) {
   }
 }
 
+// Only a whole report is one: a user's notes after it, or a footer cut short, make the file
+// something else, which a report must never replace.
+TEST(ReadReportText, IsAReportOnlyToItsLastLine) {
+  auto system = FakePlatform::Posix();
+  std::vector<FolderRow> rows;
+  for (const CatalogueEntry& entry : FolderCatalogue)
+    rows.push_back({std::string(entry.Caption), false, {}});
+  rows[4].SubItems = {"/tmp", "1.5 KB"};
+  const std::string head = ReportRowSection(*system, rows) +
+                           "******************************************\r\n"
+                           "Report for computer,host\r\nEstimated total size,\"1.5 KB\"\r\n"
+                           "Generated with Tarnwick at,1/15/2011\r\ncredit, maker 2011, url\r\n";
+  const std::string report = head + "******************************************\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool isReport;
+  } cases[] = {
+      {"the report", report, true},
+      {"after a byte-order mark", "\xEF\xBB\xBF" + report, true},
+      {"its last line end dropped", report.substr(0, report.size() - 2), true},
+      {"notes appended", report + "NOTES\r\n", false},
+      {"an empty line appended", report + "\r\n", false},
+      {"a second report appended", report + report, false},
+      {"the closing asterisks missing", head, false},
+      {"the credit line missing too", head.substr(0, head.find("credit")), false},
+      {"a byte-order mark in the middle", head + "\xEF\xBB\xBF" + report.substr(head.size()),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ReportRead> read = ReadReportText(*system, c.text);
+    EXPECT_EQ(read.has_value(), c.isReport);
+    if (read) {
+      EXPECT_EQ(read->rows[4].location, "/tmp");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/fake/fake_platform.h"
+#include "ui/largest_items_view.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -90,6 +91,25 @@ TEST_F(DoubleClickTest, TwoDoubleClicksStartTwoLaunches) {
   OpenDoubleClickedFolder(rows, 0, *fake, launcher);
   EXPECT_EQ(fake->shellRequests.size(), 2u);
   EXPECT_EQ(rows[0].SubItems.size(), 2u) << "the row is left as it was";
+}
+
+TEST_F(DoubleClickTest, ASystemWithoutAProgramForFoldersIsToldOtherRefusalsAreNot) {
+  Launcher launcher(*fake);
+  launcher.Action = "Explore";
+  fake->shellAnswer = {false, ShellNoAssociation, 0};
+  try {
+    OpenDoubleClickedFolder(rows, 0, *fake, launcher);
+    ADD_FAILURE() << "a double-click with no program to open folders said nothing";
+  } catch (const std::exception& failure) {
+    EXPECT_STREQ(failure.what(), NoFolderOpenerMessage);
+  }
+  EXPECT_THROW(OpenLargestEntry({true, "a", "1 bytes", "", "/t/docs/a"}, *fake, launcher),
+               std::runtime_error)
+      << "a file's folder in the largest items window";
+
+  fake->shellAnswer = {false, 2, 0};  // the folder went away between the check and the launch
+  EXPECT_NO_THROW(OpenDoubleClickedFolder(rows, 0, *fake, launcher));
+  EXPECT_EQ(rows[0].SubItems.size(), 2u);
 }
 
 }  // namespace

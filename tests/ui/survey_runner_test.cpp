@@ -198,6 +198,68 @@ TEST_F(SurveyRunnerTest, GetDataKeepsWhatTheLargestItemsWindowListsAndClearForge
   EXPECT_FALSE(list.largestItems(0).measured);
 }
 
+TEST_F(SurveyRunnerTest, AFinishedGetDataIsHandedToTheStoreWithEachFoldersDirectories) {
+  fake->tree->children["r00"].children["big"].files["f"] = 5000;
+  fake->tree->children["r00"].children["tiny"].files["f"] = 1;  // under a thousandth: left out
+  std::vector<history::RecordedSurvey> recorded;
+  std::string answer;
+  runner().recordSurvey = [&](history::RecordedSurvey& survey) {
+    recorded.push_back(survey);
+    return answer;
+  };
+  const struct {
+    const char* name;
+    SurveyRunner::Job job;
+    bool stop;
+    std::size_t recordings;
+  } cases[] = {
+      {"Get Data", SurveyRunner::Job::Survey, false, 1},
+      {"Clear", SurveyRunner::Job::Clear, false, 0},
+      {"a stopped Get Data", SurveyRunner::Job::Survey, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorded.clear();
+    for (std::size_t row = 0; row < 3; ++row) list.rows()[row].Checked = true;
+    finished = false;
+    if (c.stop) {
+      holdAt(2);
+      runner().start(c.job);
+      ASSERT_TRUE(thread.runUntil([this] { return held.load(); }));
+      runner().stop();
+      release = true;
+    } else {
+      runner().start(c.job);
+    }
+    runToEnd();
+    ASSERT_EQ(recorded.size(), c.recordings);
+  }
+  // The survey of the first case, as the store was given it.
+  recorded.clear();
+  fake->onList = {};
+  for (std::size_t row = 0; row < 3; ++row) list.rows()[row].Checked = true;
+  finished = false;
+  answer = "/x/history.sqlite3 is read-only";
+  runner().start(SurveyRunner::Job::Survey);
+  runToEnd();
+  ASSERT_EQ(recorded.size(), 1u);
+  const history::RecordedSurvey& survey = recorded[0];
+  ASSERT_EQ(survey.folders.size(), 3u);
+  EXPECT_EQ(survey.folders[0].caption, "Common Files");
+  EXPECT_EQ(survey.folders[0].location, RowFolder(0));
+  EXPECT_EQ(survey.folders[0].bytes, 5002u);
+  EXPECT_EQ(survey.folders[0].files, 3u);
+  EXPECT_EQ(survey.folders[0].directories, 2u);
+  EXPECT_EQ(survey.folders[0].largeDirectories,
+            (std::vector<history::RecordedDirectory>{{"big", 5000}}));
+  EXPECT_EQ(runner().progressText(), "not recorded: /x/history.sqlite3 is read-only");
+  // Told once: the next run's failure says nothing new.
+  finished = false;
+  runner().start(SurveyRunner::Job::Survey);
+  runToEnd();
+  EXPECT_EQ(runner().progressText(), "");
+}
+
 TEST_F(SurveyRunnerTest, TextsSetOnTheWindowsThreadArriveAtOnce) {
   runner();
   list.SelectAll();

@@ -73,7 +73,8 @@ TEST(Win32Names, AShellFolderWithAJapaneseNameIsFoundAndMeasured) {
 
   ProcessOutput run = RunCli("survey Personal --json");
   EXPECT_EQ(run.exitCode, 0u) << run.output;
-  EXPECT_TRUE(Contains(run.output, "\"location\": \"" + JsonPath(Utf8(folder)) + "\"")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "\"location\": \"" + JsonPath(Utf8(folder)) + "\""))
+      << run.output;
   EXPECT_TRUE(Contains(run.output, "\"bytes\": 1234")) << run.output;
   EXPECT_FALSE(Contains(run.output, "?")) << run.output;
 

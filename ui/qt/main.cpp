@@ -12,6 +12,7 @@ namespace {
 // Steps 1 to 6 of start-up after the application object: everything up to the first show.
 std::unique_ptr<tarnwick::ui::MainWindow> StartUp(tarnwick::platform::Platform& platform) {
   auto mainWindow = std::make_unique<tarnwick::ui::MainWindow>(platform);
+  mainWindow->logic().recordSurveys();
   tarnwick::ui::CreateAboutBox(*mainWindow);
   // A start asked for maximised or minimised (without activation) opens so; else normal.
   switch (tarnwick::platform::startupShowCommand()) {

@@ -20,6 +20,7 @@ void InitialiseCommonControls() {
 std::unique_ptr<MainWindow> StartUp(platform::Platform& platform, const StartupHooks& hooks) {
   InitialiseCommonControls();
   auto mainWindow = std::make_unique<MainWindow>(platform);
+  mainWindow->logic().recordSurveys();
   if (hooks.windowCreated) hooks.windowCreated(*mainWindow);
   mainWindow->show(platform::startupShowCommand());
   return mainWindow;
