@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the tests of the parallel walk and the survey's shared record of directories (the CTest
-# label stress) again and again, until one fails: a race that shows once in a hundred runs fails
-# here, where a single run proves little. In the Release build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Runs the tests of the parallel walk, the survey's shared record of directories and programs
+# writing one history store at once (the CTest label stress) again and again, until one fails: a
+# race that shows once in a hundred runs fails here, where a single run proves little. In the
+# Release build and under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   bench/stress.sh [RUNS]      RUNS defaults to 300
 #
