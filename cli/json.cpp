@@ -102,7 +102,8 @@ void WriteSummary(std::ostream& out, const JsonDocument& document, bool survey) 
       << "  \"not_counted\": {\"unreadable_directories\": " << document.report.unreadableDirectories
       << ", \"pseudo_file_systems\": " << document.report.pseudoFileSystems
       << ", \"loops\": " << document.report.loops
-      << ", \"changed_directories\": " << document.report.changedDirectories << "},\n"
+      << ", \"changed_directories\": " << document.report.changedDirectories
+      << ", \"vanished_entries\": " << document.report.vanishedEntries << "},\n"
       << "  \"stopped\": " << (document.report.stopped ? "true" : "false") << ",\n"
       << "  \"disk_usage\": " << (document.diskUsage ? "true" : "false") << ",\n"
       << "  \"count_links_once\": " << (document.countLinksOnce ? "true" : "false");

@@ -62,6 +62,7 @@ void TellLeftOut(Context& context, const WalkReport& report) {
       "directories inside themselves were not entered");
   add(report.changedDirectories, "directory moved away during the walk",
       "directories moved away during the walk");
+  add(report.vanishedEntries, "entry vanished during the walk", "entries vanished during the walk");
   if (counts.empty()) return;
   context.err << context.program << ": not counted: " << counts
               << (report.keepPaths ? "" : " (--errors lists them)") << "\n";
@@ -70,6 +71,8 @@ void TellLeftOut(Context& context, const WalkReport& report) {
   for (const std::string& path : report.notEnteredPaths)
     context.err << "  not entered: " << path << "\n";
   for (const std::string& path : report.changedPaths) context.err << "  moved: " << path << "\n";
+  for (const std::string& path : report.vanishedPaths)
+    context.err << "  vanished: " << path << "\n";
 }
 
 }  // namespace tarnwick::cli

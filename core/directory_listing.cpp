@@ -36,9 +36,17 @@ void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
     reportNotEntered(directory.parent.get(), directory.name, NotEntered::Changed, worker);
     return;
   }
-  // A subdirectory deleted while the walk ran holds nothing to measure, like a file that vanished;
-  // only the folder asked for is reported when it is missing.
-  if (opened->status == OpenStatus::Missing && directory.parent) return;
+  // A subdirectory deleted or renamed while the walk ran is counted as vanished; the folder asked
+  // for, when it is missing, is unreadable.
+  if (directory.parent && opened->status == OpenStatus::Missing) {
+    reportNotEntered(directory.parent.get(), directory.name, NotEntered::Vanished, worker);
+    return;
+  }
+  // One that became a file (or a link) is counted as what it now is, in its parent.
+  if (directory.parent && opened->status == OpenStatus::NotDirectory) {
+    countReplaced(directory, worker);
+    return;
+  }
   if (opened->status != OpenStatus::Opened) {
     reportNotEntered(directory.parent.get(), directory.name,
                      opened->status == OpenStatus::PseudoFileSystem ? NotEntered::PseudoFileSystem
@@ -80,6 +88,23 @@ void TreeWalk::Walk::list(PendingDirectory directory, Worker& worker) {
     measure(listing, batch, worker);
   }
   if (listing->opened->directory->failed()) markUnreadable(*listing, worker);
+}
+
+// A directory that became a file (or a link) between its parent's listing and its own opening is
+// counted in its parent as what it now is, as a listing made a moment later would have counted it.
+void TreeWalk::Walk::countReplaced(const PendingDirectory& directory, Worker& worker) {
+  std::shared_ptr<OpenedDirectory> parent = directory.parentOpened;
+  if (!parent) parent = Reopen(*platform_, paths_, directory.parent, worker.reopened);
+  std::vector<DirectoryEntry> entry{{directory.name, EntryKind::Unknown, false, 0, 0, 0, {}}};
+  if (!parent || !parent->directory->fillSizes(entry) || entry[0].kind == EntryKind::Directory) {
+    // Changed again, or its parent is gone: it is told as moved, not guessed at.
+    reportNotEntered(directory.parent.get(), directory.name, NotEntered::Changed, worker);
+    return;
+  }
+  auto listing = std::make_shared<Listing>();
+  listing->opened = std::move(parent);
+  listing->node = directory.parent;
+  count(listing, entry, worker);
 }
 
 // Records the directory in the graph; false when it is not to be listed here: an earlier walk
@@ -149,10 +174,14 @@ void TreeWalk::Walk::reportNotEntered(const DirectoryNode* parent, const std::st
     case NotEntered::Changed:
       ++report.changedDirectories;
       break;
+    case NotEntered::Vanished:
+      ++report.vanishedEntries;
+      break;
   }
   if (!keepPaths_) return;
   (why == NotEntered::Unreadable ? report.unreadablePaths
    : why == NotEntered::Changed  ? report.changedPaths
+   : why == NotEntered::Vanished ? report.vanishedPaths
                                  : report.notEnteredPaths)
       .push_back(std::move(path));
 }
@@ -221,6 +250,10 @@ void TreeWalk::Walk::count(const std::shared_ptr<Listing>& listing,
       continue;
     }
     if (listing->revisit) continue;
+    if (entry.vanished) {
+      reportNotEntered(listing->node.get(), entry.name, NotEntered::Vanished, worker);
+      continue;
+    }
     ++measured;
     // A file of one name needs no look-up; one whose names the listing does not count does.
     if (links_ && entry.links != 1 && !links_->firstSight(entry.file)) continue;

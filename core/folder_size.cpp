@@ -14,6 +14,8 @@ void WalkReport::merge(const WalkReport& other) {
   loops += other.loops;
   changedDirectories += other.changedDirectories;
   changedPaths.insert(changedPaths.end(), other.changedPaths.begin(), other.changedPaths.end());
+  vanishedEntries += other.vanishedEntries;
+  vanishedPaths.insert(vanishedPaths.end(), other.vanishedPaths.begin(), other.vanishedPaths.end());
   unreadablePaths.insert(unreadablePaths.end(), other.unreadablePaths.begin(),
                          other.unreadablePaths.end());
   notEnteredPaths.insert(notEnteredPaths.end(), other.notEnteredPaths.begin(),

@@ -27,11 +27,16 @@ struct WalkReport {
   // Listed by their parent, but moved away before the walk could enter them: what lies below
   // them is not in the sum.
   std::uint64_t changedDirectories = 0;
+  // Listed by their parent, but gone when opened or measured: a directory deleted or renamed
+  // in the meantime, a file deleted. What they held is in no sum.
+  std::uint64_t vanishedEntries = 0;
   // Kept only when `keepPaths` is set, sorted: the unreadable directories, those not entered
-  // (pseudo file systems and loops), and those that changed during the walk.
+  // (pseudo file systems and loops), those that changed during the walk, and the entries that
+  // vanished.
   std::vector<std::string> unreadablePaths;
   std::vector<std::string> notEnteredPaths;
   std::vector<std::string> changedPaths;
+  std::vector<std::string> vanishedPaths;
   bool keepPaths = false;
   bool stopped = false;  // the stop request ended the walk early; the sum is partial
   void merge(const WalkReport& other);

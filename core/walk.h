@@ -68,7 +68,7 @@ class TreeWalk::Walk : public std::enable_shared_from_this<Walk> {
     std::vector<DirectoryGraph::Edge> edges;  // for the graph, added once the walk ends
     Reopened reopened;
   };
-  enum class NotEntered { Unreadable, PseudoFileSystem, Loop, Changed };
+  enum class NotEntered { Unreadable, PseudoFileSystem, Loop, Changed, Vanished };
 
   // walk_workers.cpp
   bool waitForWorkers(const std::atomic<bool>* stop);
@@ -82,6 +82,7 @@ class TreeWalk::Walk : public std::enable_shared_from_this<Walk> {
 
   // directory_listing.cpp
   void list(PendingDirectory directory, Worker& worker);
+  void countReplaced(const PendingDirectory& directory, Worker& worker);
   std::optional<platform::OpenResult> open(const PendingDirectory& directory, Worker& worker);
   bool enterInGraph(DirectoryNode& node, const DirectoryNode* repeated, Worker& worker);
   void measure(const std::shared_ptr<Listing>& listing,

@@ -145,6 +145,8 @@ FolderMeasurement TreeWalk::Walk::run(const std::string& openPath, const std::st
   std::sort(result.report.unreadablePaths.begin(), result.report.unreadablePaths.end());
   std::sort(result.report.notEnteredPaths.begin(), result.report.notEnteredPaths.end());
   std::sort(result.report.changedPaths.begin(), result.report.changedPaths.end());
+  std::sort(result.report.vanishedPaths.begin(), result.report.vanishedPaths.end());
+  std::sort(result.report.vanishedPaths.begin(), result.report.vanishedPaths.end());
   return result;
 }
 

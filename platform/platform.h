@@ -61,12 +61,15 @@ struct DirectoryEntry {
   std::uint32_t links = 0;
   FileIdentity file;
   bool onlineOnly = false;
+  // Listed, but gone when its size was asked: nothing of it is counted, and the walk says so.
+  bool vanished = false;
 };
 
 enum class OpenStatus {
   Opened,
   Unreadable,        // not a directory, access refused, a failing disk
   Missing,           // no such directory (any more): one that vanished since its parent was listed
+  NotDirectory,      // listed as a directory, but a file or a link by the time it was opened
   PseudoFileSystem,  // proc, sysfs and their kin: listed sizes are not data, not entered
 };
 

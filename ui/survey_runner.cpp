@@ -146,8 +146,10 @@ void SurveyRunner::threadDone(std::exception_ptr failure) {
   thread_.join();
   sampler_.stop();
   rowInHand_ = -1;
-  // A directory moved away before the walk could enter it could not be read either.
-  const std::uint64_t unread = report_.unreadableDirectories + report_.changedDirectories;
+  // What moved away or vanished before the walk could enter or measure it could not be read
+  // either.
+  const std::uint64_t unread =
+      report_.unreadableDirectories + report_.changedDirectories + report_.vanishedEntries;
   afterRun_ = UnreadableText(unread, countText(unread));
   if (!notRecorded_.empty() && !toldNotRecorded_) {
     toldNotRecorded_ = true;

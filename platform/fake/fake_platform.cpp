@@ -19,7 +19,10 @@ class FakeDirectory : public OpenDirectory {
     // A fake file takes on disk what it holds and has one name.
     for (const auto& [name, size] : node.files) {
       const bool online = node.onlineOnly.contains(name);
-      entries_.push_back({name, EntryKind::File, true, size, online ? 0 : size, 1, {}, online});
+      if (node.vanishingFiles.contains(name))
+        entries_.push_back({name, EntryKind::File, false, 0, 0, 0, {}, false});
+      else
+        entries_.push_back({name, EntryKind::File, true, size, online ? 0 : size, 1, {}, online});
     }
     if (node.listedBackwards) std::reverse(entries_.begin(), entries_.end());
   }
@@ -31,7 +34,24 @@ class FakeDirectory : public OpenDirectory {
     return !entries_.empty();
   }
   bool failed() const override { return false; }
-  bool fillSizes(std::span<DirectoryEntry>) override { return true; }
+  // Sizes the listing did not give: a vanishing file is gone, a directory that became a file is
+  // that file.
+  bool fillSizes(std::span<DirectoryEntry> entries) override {
+    for (DirectoryEntry& entry : entries) {
+      if (entry.sizeKnown || entry.kind == EntryKind::Directory) continue;
+      entry.kind = EntryKind::File;
+      entry.sizeKnown = true;
+      entry.links = 1;
+      const auto child = node_.children.find(entry.name);
+      if (child != node_.children.end() && child->second.becomesFile) {
+        entry.size = entry.allocated = *child->second.becomesFile;
+      } else {
+        entry.size = entry.allocated = 0;
+        entry.vanished = true;
+      }
+    }
+    return true;
+  }
   DirectoryIdentity identity() const override { return identity_; }
   OpenResult openSubdirectory(const std::string& name) override {
     return fake_.openDirectory(path_ + fake_.style.delimiter + name, false);
@@ -224,6 +244,7 @@ OpenResult FakePlatform::openDirectory(const std::string& path, bool followLink)
   if (onList) onList(path);
   const FakeNode* node = findNode(path);
   if (!node || node->vanishes) return {OpenStatus::Missing, nullptr};
+  if (node->becomesFile) return {OpenStatus::NotDirectory, nullptr};
   if (node->unreadable) return {OpenStatus::Unreadable, nullptr};
   return {OpenStatus::Opened, std::make_unique<FakeDirectory>(*this, path, *node)};
 }

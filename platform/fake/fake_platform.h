@@ -26,6 +26,10 @@ struct FakeNode {
   std::set<std::string> onlineOnly;
   bool unreadable = false;
   bool vanishes = false;  // listed by its parent, but gone when opened
+  // Listed by its parent as a directory, but a file of this size when opened.
+  std::optional<std::uint64_t> becomesFile;
+  // Names among `files` that are listed but gone when their size is asked.
+  std::set<std::string> vanishingFiles;
   // Lists its entries in reverse order of their names, as tmpfs lists the newest first.
   bool listedBackwards = false;
   // A path in the tree whose directory this one shows, as a bind mount does: the same listing

@@ -105,7 +105,8 @@ bool Settle(DirectoryEntry& entry, const StatxAnswer& answer) {
   entry.sizeKnown = true;
   if (answer.error != 0) {
     entry.links = 1;  // nothing to count, so nothing to count twice
-    return answer.error == -ENOENT;
+    entry.vanished = answer.error == -ENOENT;
+    return entry.vanished;
   }
   entry.size = answer.size;
   entry.allocated = answer.allocated;
@@ -180,6 +181,8 @@ class PosixDirectory : public OpenDirectory {
 
   OpenResult openSubdirectory(const std::string& name) override {
     int fd = openat(fd_, name.c_str(), kOpenFlags | O_NOFOLLOW);
+    // Listed as a directory, now a file or a link in its place: the walk counts what is there.
+    if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) return {OpenStatus::NotDirectory, nullptr};
     return FinishOpening(fd, &identity_.device);
   }
 

@@ -72,7 +72,33 @@ class Win32Directory : public OpenDirectory {
   bool failed() const override { return failed_; }
 
   // Every entry comes with its kind and sizes.
-  bool fillSizes(std::span<DirectoryEntry>) override { return true; }
+  // The listing gives every size; only an entry the walk names after the listing (a directory
+  // that became a file) is looked up, and one gone by then is said to have vanished.
+  bool fillSizes(std::span<DirectoryEntry> entries) override {
+    for (DirectoryEntry& entry : entries) {
+      if (entry.sizeKnown || entry.kind == EntryKind::Directory) continue;
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      const std::wstring path = path_ + win32::WideFromUtf8(entry.name);
+      entry.sizeKnown = true;
+      entry.links = 1;
+      if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        entry.kind = EntryKind::File;
+        entry.vanished = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        if (!entry.vanished) return false;
+        continue;
+      }
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !win32::IsLink(data.dwFileAttributes, win32::ReparseTag(path))) {
+        entry.kind = EntryKind::Directory;
+        continue;
+      }
+      entry.kind = EntryKind::File;
+      entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+      entry.allocated = entry.size;
+    }
+    return true;
+  }
 
   DirectoryIdentity identity() const override { return identity_; }
 
@@ -105,10 +131,13 @@ OpenResult OpenListing(std::wstring dir) {
     return {missing ? OpenStatus::Missing : OpenStatus::Unreadable, nullptr};
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+  if (!GetFileInformationByHandle(handle, &info)) {
     CloseHandle(handle);
     return {OpenStatus::Unreadable, nullptr};
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(handle);
+    return {OpenStatus::NotDirectory, nullptr};
   }
   const DirectoryIdentity identity{
       info.dwVolumeSerialNumber,

@@ -213,7 +213,7 @@ TEST_F(CliTest, SurveyJsonGivesExactBytesAndNullsForMissingFolders) {
             "  \"total\": {\"bytes\": 1546, \"size\": \"1.51 KB\", \"files\": 2, "
             "\"directories\": 0, \"online_only_bytes\": 0},\n"
             "  \"not_counted\": {\"unreadable_directories\": 0, \"pseudo_file_systems\": 0, "
-            "\"loops\": 0, \"changed_directories\": 0},\n"
+            "\"loops\": 0, \"changed_directories\": 0, \"vanished_entries\": 0},\n"
             "  \"stopped\": false,\n  \"disk_usage\": false,\n  \"count_links_once\": false,\n"
             "  \"computer\": \"WORKSTATION7\",\n  \"time\": \"2026-12-13T07:25:05Z\",\n"
             "  \"program_version\": \"1.0\"\n}\n");

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "core/folder_size.h"
 #include "core/link_register.h"
@@ -215,6 +216,82 @@ TEST_F(WalkOnDisk, DirectoriesDeletedDuringTheWalkAreNotReportedAsUnreadable) {
   }
 }
 
+// An open directory that answers as the one it wraps; the test platforms below change one call.
+class ForwardingDirectory : public platform::OpenDirectory {
+ public:
+  explicit ForwardingDirectory(std::unique_ptr<platform::OpenDirectory> inner)
+      : inner_(std::move(inner)) {}
+  bool read(std::vector<platform::DirectoryEntry>& out) override { return inner_->read(out); }
+  bool failed() const override { return inner_->failed(); }
+  bool fillSizes(std::span<platform::DirectoryEntry> entries) override {
+    return inner_->fillSizes(entries);
+  }
+  platform::DirectoryIdentity identity() const override { return inner_->identity(); }
+  std::uint64_t mount() const override { return inner_->mount(); }
+  platform::OpenResult openSubdirectory(const std::string& name) override {
+    return inner_->openSubdirectory(name);
+  }
+
+ protected:
+  std::unique_ptr<platform::OpenDirectory> inner_;
+};
+
+// The system's platform, but `change` runs once, the moment the listing of the folder walked has
+// given its first batch: its entries are known, none of them opened or measured yet.
+class ChangingAfterListing : public platform::PosixPlatform {
+ public:
+  explicit ChangingAfterListing(std::function<void()> change) : change_(std::move(change)) {}
+  platform::OpenResult openDirectory(const std::string& path, bool followLink) override {
+    platform::OpenResult result = PosixPlatform::openDirectory(path, followLink);
+    if (result.status == platform::OpenStatus::Opened)
+      result.directory = std::make_unique<Root>(*this, std::move(result.directory));
+    return result;
+  }
+
+ private:
+  class Root : public ForwardingDirectory {
+   public:
+    Root(ChangingAfterListing& owner, std::unique_ptr<platform::OpenDirectory> inner)
+        : ForwardingDirectory(std::move(inner)), owner_(owner) {}
+    bool read(std::vector<platform::DirectoryEntry>& out) override {
+      const bool more = inner_->read(out);
+      if (owner_.change_) std::exchange(owner_.change_, nullptr)();
+      return more;
+    }
+
+   private:
+    ChangingAfterListing& owner_;
+  };
+
+  std::function<void()> change_;
+};
+
+// What GNU du reports, on a real disk: a directory renamed and a file deleted after the listing
+// are counted as vanished (not dropped in silence), a directory replaced by a file counts as it.
+TEST_F(WalkOnDisk, EntriesGoneOrReplacedAfterTheListingAreCountedAndTold) {
+  tree_.file("kept", 10);
+  tree_.file("deleted", 300);
+  tree_.directory("e");
+  tree_.file("e/inside", 2000);
+  tree_.directory("d");
+  tree_.file("d/inside", 5);
+  auto changing = std::make_shared<ChangingAfterListing>([&] {
+    const std::string command =
+        "cd '" + tree_.path() +
+        "' && mv e e.old && rm deleted && rm -r d && head -c 64 /dev/zero > d";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  });
+  WalkOptions options;
+  options.threads = 1;  // one worker: nothing is opened before the change
+  options.keepPaths = true;
+  const FolderMeasurement measured = GetFolderSize(*changing, tree_.path(), true, options);
+  EXPECT_EQ(measured.measure.bytes, 10u + 64);
+  EXPECT_EQ(measured.report.vanishedEntries, 2u);
+  EXPECT_EQ(measured.report.vanishedPaths,
+            (std::vector<std::string>{tree_.at("deleted"), tree_.at("e")}));
+  EXPECT_EQ(measured.report.unreadableDirectories, 0u);
+}
+
 // The system's platform, but a directory named `trigger` is moved (or swapped for another) the
 // moment the walk has opened it, before it lists anything below it.
 class MovingPlatform : public platform::PosixPlatform {
@@ -226,24 +303,16 @@ class MovingPlatform : public platform::PosixPlatform {
   }
 
  private:
-  class Directory : public platform::OpenDirectory {
+  class Directory : public ForwardingDirectory {
    public:
     Directory(MovingPlatform& owner, std::unique_ptr<platform::OpenDirectory> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    bool read(std::vector<platform::DirectoryEntry>& out) override { return inner_->read(out); }
-    bool failed() const override { return inner_->failed(); }
-    bool fillSizes(std::span<platform::DirectoryEntry> entries) override {
-      return inner_->fillSizes(entries);
-    }
-    platform::DirectoryIdentity identity() const override { return inner_->identity(); }
-    std::uint64_t mount() const override { return inner_->mount(); }
+        : ForwardingDirectory(std::move(inner)), owner_(owner) {}
     platform::OpenResult openSubdirectory(const std::string& name) override {
       return owner_.Wrap(inner_->openSubdirectory(name), name);
     }
 
    private:
     MovingPlatform& owner_;
-    std::unique_ptr<platform::OpenDirectory> inner_;
   };
 
   platform::OpenResult Wrap(platform::OpenResult result, const std::string& name) {

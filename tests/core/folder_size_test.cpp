@@ -74,6 +74,39 @@ TEST(GetFolderSize, SumsTheTreeAndCountsWhatItCouldNotRead) {
   }
 }
 
+// Entries that change between their parent's listing and their own opening or measuring: each is
+// counted and told, never silently dropped, and a directory that became a file counts as the file.
+TEST(GetFolderSize, EntriesGoneOrReplacedSinceTheListingAreCountedAndTold) {
+  auto fake = FakePlatform::Windows();
+  FakeNode data;
+  data.files = {{"kept", 10}, {"deleted", 2000}};
+  data.vanishingFiles = {"deleted"};
+  FakeNode& renamed = data.children["Renamed"];
+  renamed.vanishes = true;
+  renamed.files = {{"inside", 2000}};
+  data.children["NowAFile"].becomesFile = 64;
+  FakeNode& deep = data.children["Deep"];
+  deep.files = {{"x", 1}};
+  deep.children["Gone"].vanishes = true;
+  fake->tree = data;
+  fake->treeRoot = "C:\\Data";
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    WalkOptions options{threads};
+    options.keepPaths = true;
+    const FolderMeasurement measured = GetFolderSize(*fake, "C:\\Data", true, options);
+    EXPECT_EQ(measured.measure.bytes, 10u + 64 + 1);
+    EXPECT_EQ(measured.measure.files, 3u);
+    const WalkReport& report = measured.report;
+    EXPECT_EQ(report.vanishedEntries, 3u);
+    EXPECT_EQ(report.vanishedPaths,
+              (std::vector<std::string>{"C:\\Data\\Deep\\Gone", "C:\\Data\\Renamed",
+                                        "C:\\Data\\deleted"}));
+    EXPECT_EQ(report.unreadableDirectories, 0u);
+    EXPECT_EQ(report.changedDirectories, 0u);
+  }
+}
+
 // A tree wide and deep enough that several workers share it, with sizes that make any lost or
 // doubled entry show in the sum.
 FakeNode Generated(int levels, int width, std::uint64_t& sum, std::uint64_t& files) {
