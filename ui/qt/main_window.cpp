@@ -21,6 +21,7 @@
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
 #include "ui/qt/largest_items_window.h"
+#include "ui/qt/map_window.h"
 #include "ui/qt/picture_button.h"
 #include "ui/qt/text.h"
 
@@ -84,6 +85,37 @@ class LargestItemsRowWindow : public RowWindow {
   MainWindowLogic& logic_;
   std::size_t row_;
   QPointer<LargestItemsWindow> window_;
+};
+
+// The "Map..." window of a row, kept as the largest items' is.
+class MapRowWindow : public RowWindow {
+ public:
+  MapRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : logic_(logic),
+        row_(row),
+        window_(new MapWindow(row, logic.folderList().rows()[row].Caption,
+                              logic.folderList().map(row), logic.earlierSizes(row),
+                              logic.folderList().regionalSettings().decimalSeparator,
+                              logic.platform(), logic.launcher(), owner)) {
+    bringToFront();
+  }
+  bool isOpen() const override { return window_ && !window_->isHidden(); }
+  void bringToFront() override {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  }
+  void refresh() override {
+    window_->showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+  void close() override {
+    if (window_) window_->close();
+  }
+
+ private:
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  QPointer<MapWindow> window_;
 };
 
 }  // namespace
@@ -233,6 +265,8 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
   switch (kind) {
     case RowWindowKind::LargestItems:
       return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
+    case RowWindowKind::Map:
+      return std::make_unique<MapRowWindow>(*logic_, row, this);
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -69,9 +70,6 @@ MapWindow::MapWindow(std::size_t row, const std::string& rowCaption,
   colouring_->setObjectName(QStringLiteral("colouring"));
   colouring_->addItem(QString::fromLatin1(MapByKindText));
   colouring_->addItem(QString::fromLatin1(MapByChangeText));
-  colouring_->setCurrentIndex(view_.colouring() == MapColouring::ByChange ? 1 : 0);
-  // Without an earlier survey of the folder there is no change to colour by.
-  colouring_->setEnabled(view_.offersChange());
   colouring_->setFocusPolicy(Qt::NoFocus);
   connect(colouring_, &QComboBox::currentIndexChanged, this, [this](int index) {
     view_.setColouring(index == 1 ? MapColouring::ByChange : MapColouring::ByKind);
@@ -99,7 +97,18 @@ MapWindow::MapWindow(std::size_t row, const std::string& rowCaption,
   canvas_->setFocus();
 }
 
+void MapWindow::showMap(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier) {
+  view_.replaceMap(std::move(map), std::move(earlier));
+  refresh();
+}
+
 void MapWindow::refresh() {
+  {
+    const QSignalBlocker quiet(colouring_);
+    colouring_->setCurrentIndex(view_.colouring() == MapColouring::ByChange ? 1 : 0);
+  }
+  // Without an earlier survey of the folder there is no change to colour by.
+  colouring_->setEnabled(view_.offersChange());
   QString crumbs;
   const std::vector<MapView::Crumb> way = view_.breadcrumb();
   for (std::size_t i = 0; i < way.size(); ++i) {

@@ -33,8 +33,10 @@ class MapWindow : public QDialog {
   QLabel* breadcrumb() const { return breadcrumb_; }
   QLabel* pointed() const { return pointed_; }
 
-  // Shows what the view holds now: the breadcrumb, the legend, the picture.
+  // Shows what the view holds now: the breadcrumb, the colouring, the legend, the picture.
   void refresh();
+  // The row's folder as a later run measured it.
+  void showMap(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier);
   // The tile under the mouse (or selected by the keys) in the line below the map.
   void showTile(int tile);
   void openFolder(const std::string& folder);
