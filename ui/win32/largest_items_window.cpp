@@ -126,8 +126,7 @@ void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);
@@ -192,11 +191,8 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
       layout();
       return 0;
-    case WM_GETMINMAXINFO: {
-      const SIZE smallest = outerSize(scale_(MinimumClientWidth), scale_(MinimumClientHeight));
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.cx, smallest.cy};
-      return 0;
-    }
+    case WM_GETMINMAXINFO:
+      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_COMMAND:
       // The dialog manager's Enter and Esc.
       if (LOWORD(wParam) == IDOK) openSelectedEntry();

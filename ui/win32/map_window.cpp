@@ -312,8 +312,7 @@ void MapWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   layout();
 }
 
@@ -324,11 +323,8 @@ LRESULT MapWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       layout();
       return 0;
-    case WM_GETMINMAXINFO: {
-      const SIZE smallest = outerSize(scale_(MinimumClientWidth), scale_(MinimumClientHeight));
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.cx, smallest.cy};
-      return 0;
-    }
+    case WM_GETMINMAXINFO:
+      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

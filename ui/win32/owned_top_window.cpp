@@ -29,6 +29,17 @@ SIZE OwnedTopWindow::outerSize(int clientWidth, int clientHeight) const {
   return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
+LRESULT OwnedTopWindow::limitTracking(LPARAM minMaxInfo, int clientWidth, int clientHeight) const {
+  const SIZE smallest = outerSize(clientWidth, clientHeight);
+  reinterpret_cast<MINMAXINFO*>(minMaxInfo)->ptMinTrackSize = {smallest.cx, smallest.cy};
+  return 0;
+}
+
+void OwnedTopWindow::moveTo(const RECT& suggested) {
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void OwnedTopWindow::followOwner(bool ownerMinimised) {
   if (ownerMinimised && IsWindowVisible(hwnd())) {
     ShowWindow(hwnd(), SW_HIDE);

@@ -24,8 +24,12 @@ class OwnedTopWindow : public WindowBase {
   // the owner's monitor.
   void createOver(HWND owner, const WindowClass& kind, DWORD exStyle, DWORD style, int clientWidth,
                   int clientHeight, const char* operation);
-  // The outer size of the given client size, for WM_GETMINMAXINFO and growing.
+  // The outer size of the given client size.
   SIZE outerSize(int clientWidth, int clientHeight) const;
+  // WM_GETMINMAXINFO: the window is never made smaller than this client size.
+  LRESULT limitTracking(LPARAM minMaxInfo, int clientWidth, int clientHeight) const;
+  // WM_DPICHANGED: the window takes the place the system suggests.
+  void moveTo(const RECT& suggested);
 
  private:
   DWORD style_ = 0;
