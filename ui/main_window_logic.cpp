@@ -55,6 +55,10 @@ ShownRow MainWindowLogic::shownRow(std::size_t row) const {
   return runner_ ? runner_->shownRow(row) : ShownRowOf(list_.rows()[row]);
 }
 
+std::optional<EarlierSizes> MainWindowLogic::earlierSizes(std::size_t /*row*/) const {
+  return std::nullopt;
+}
+
 RowWindow* MainWindowLogic::rowWindow(RowWindowKind kind, std::size_t row) const {
   const auto found = rowWindows_.find({kind, row});
   if (found == rowWindows_.end() || !found->second->isOpen()) return nullptr;

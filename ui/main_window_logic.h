@@ -22,6 +22,7 @@
 #include "ui/largest_items_view.h"
 #include "ui/launcher.h"
 #include "ui/main_window_layout.h"
+#include "ui/map_view.h"
 #include "ui/survey_runner.h"
 #include "ui/window_thread.h"
 
@@ -34,7 +35,7 @@ enum class Command { GetData, SelectAll, SelectNone, Exit, About, Export, Clear,
 Command CommandOf(const ToolbarButton& button);
 
 // The windows that the list's context menu opens for one row.
-enum class RowWindowKind { LargestItems };
+enum class RowWindowKind { LargestItems, Map };
 
 // A command of the list's context menu: its text, the window it opens for the row, and when the
 // row offers it. Greyed where the row does not offer it, and on every row while a run lasts.
@@ -44,8 +45,9 @@ struct RowCommand {
   bool (*offered)(const FolderList& list, std::size_t row);
 };
 
-inline constexpr std::array<RowCommand, 1> RowCommands{{
+inline constexpr std::array<RowCommand, 2> RowCommands{{
     {LargestItemsCommand, RowWindowKind::LargestItems, &OffersLargestItems},
+    {MapCommand, RowWindowKind::Map, &OffersMap},
 }};
 
 // A window of one row, made by a shell. The logic keeps one per row and kind: the command on a
@@ -119,6 +121,9 @@ class MainWindowLogic {
   bool surveyRunning() const { return runner_ && runner_->running(); }
   // What the list shows of a row now.
   ShownRow shownRow(std::size_t row) const;
+  // The sizes an earlier survey recorded inside the row's folder, for the map's colours by
+  // change; nothing where the store holds none.
+  std::optional<EarlierSizes> earlierSizes(std::size_t row) const;
 
   // The rows' windows that are open, by kind and row.
   RowWindow* rowWindow(RowWindowKind kind, std::size_t row) const;
