@@ -53,7 +53,7 @@ class MapWindowTest : public ::testing::Test {
   std::string pointed() { return window_->pointed()->text().toStdString(); }
   void waitForClick() { QTest::qWait(QApplication::doubleClickInterval() + 100); }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   Launcher launcher{*fake};
   std::unique_ptr<MapWindow> window_;
 };
