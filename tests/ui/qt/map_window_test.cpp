@@ -108,7 +108,7 @@ TEST_F(MapWindowTest, AClickGoesInBackspaceComesBackADoubleClickOpensTheFolder) 
 }
 
 TEST_F(MapWindowTest, WithAnEarlierSurveyColoursByChangeAndCanSwitchToKind) {
-  MapWindow& window = open(EarlierSizes{{"", 5000}, {"a", 4000}});
+  MapWindow& window = open(EarlierSizes{{{"", 5000}, {"a", 4000}}});
   auto* colouring = window.findChild<QComboBox*>(QStringLiteral("colouring"));
   ASSERT_TRUE(colouring->isEnabled());
   EXPECT_EQ(colouring->currentText(), "Colour by change");
