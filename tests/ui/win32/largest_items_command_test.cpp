@@ -427,8 +427,9 @@ TEST_F(LargestItemsCommandTest, TheMapOfARowAnswersTheMouseAndTheKeys) {
   // Without an earlier survey the colours are by kind, and cannot be changed.
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, MapWindow::colouringId)));
 
-  MovePointer(tileCentre(window, "big"));
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(pointed) == "/t/r07/big  (" + size(8000) + ")"; },
+  // The line below names the deepest tile under the mouse, with its size.
+  MovePointer(tileCentre(window, "small"));
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(pointed) == "/t/r07/small/c  (" + size(100) + ")"; },
                         std::chrono::seconds(5)))
       << TextOf(pointed);
 
