@@ -1,11 +1,13 @@
 #include "ui/main_window_logic.h"
 
+#include <mutex>
 #include <string_view>
 
 #include "core/regional_settings.h"
 #include "history/recording.h"
 #include "report/report.h"
 #include "ui/double_click.h"
+#include "ui/map_history.h"
 
 namespace tarnwick::ui {
 
@@ -45,7 +47,12 @@ void MainWindowLogic::recordSurveys() {
     history::RecordedSurvey record = history::NewSurveyRecord(
         platform_, computerInfo_.Identification().LocalComputerName(), history::Measure{});
     record.folders = std::move(survey.folders);
-    return history::RecordSurvey(platform_, record).error;
+    const std::string error = history::RecordSurvey(platform_, record).error;
+    // What the store held before this survey colours its maps by change.
+    std::map<std::string, EarlierSizes> earlier = EarlierSizesBefore(platform_, record);
+    const std::lock_guard lock(earlierMutex_);
+    earlier_ = std::move(earlier);
+    return error;
   };
 }
 
@@ -55,8 +62,12 @@ ShownRow MainWindowLogic::shownRow(std::size_t row) const {
   return runner_ ? runner_->shownRow(row) : ShownRowOf(list_.rows()[row]);
 }
 
-std::optional<EarlierSizes> MainWindowLogic::earlierSizes(std::size_t /*row*/) const {
-  return std::nullopt;
+std::optional<EarlierSizes> MainWindowLogic::earlierSizes(std::size_t row) const {
+  if (row >= list_.rows().size()) return std::nullopt;
+  const std::lock_guard lock(earlierMutex_);
+  const auto found = earlier_.find(list_.rows()[row].Caption);
+  if (found == earlier_.end()) return std::nullopt;
+  return found->second;
 }
 
 RowWindow* MainWindowLogic::rowWindow(RowWindowKind kind, std::size_t row) const {

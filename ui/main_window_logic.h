@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -175,6 +176,9 @@ class MainWindowLogic {
   FolderList list_;
   Launcher launcher_;
   std::map<std::pair<RowWindowKind, std::size_t>, std::unique_ptr<RowWindow>> rowWindows_;
+  // By caption, what the store held before the last recorded survey; written on the run's thread.
+  mutable std::mutex earlierMutex_;
+  std::map<std::string, EarlierSizes> earlier_;
   bool closeAfterRun_ = false;
   bool settingsChangedDuringRun_ = false;
   // Last, so that a run stops before anything it reaches goes.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "core/size_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
 
@@ -369,6 +371,27 @@ TEST_F(MainWindowLogicTest, TheMapIsAWindowOfItsOwnBesideTheLargestItems) {
   runToEnd();
   EXPECT_THAT(view.windowLog, UnorderedElementsAre("refresh 7", "refresh map 7"));
   ASSERT_NE(logic.folderList().map(7), nullptr) << "the run kept the row's map for the window";
+}
+
+// A map is coloured against the survey the store recorded before its own run, once there is one.
+TEST_F(MainWindowLogicTest, TheMapsOfARunAreColouredAgainstTheSurveyRecordedBefore) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-map-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "/history.sqlite3";
+  logic.recordSurveys();
+  survey({7});
+  EXPECT_FALSE(logic.earlierSizes(7)) << "nothing was recorded before the first run";
+  const std::uint64_t first = logic.folderList().map(7)->directory(0).bytes;
+  fake->tree->children["r07"].files["grown.bin"] = 5000;
+  // The store tells surveys apart by the second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  survey({});
+  const std::optional<EarlierSizes> earlier = logic.earlierSizes(7);
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->bytes.at(""), first);
+  EXPECT_EQ(logic.folderList().map(7)->directory(0).bytes, first + 5000);
+  EXPECT_FALSE(logic.earlierSizes(8)) << "a row the runs did not measure";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(MainWindowLogicTest, AFailureIsShownOnceAndTheWindowGoesOn) {

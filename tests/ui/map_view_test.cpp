@@ -64,7 +64,7 @@ FolderMap FourDirectories() {
 
 TEST(MapColours, ByChangeWarmForGrowthCoolForShrinkingAndFilesAsTheirDirectory) {
   const FolderMap map = FourDirectories();
-  const EarlierSizes earlier{{"", 4100}, {"a", 100}, {"b", 4000}, {"d", 1000}};
+  const EarlierSizes earlier{{{"", 4100}, {"a", 100}, {"b", 4000}, {"d", 1000}}};
   const MapColours colours(map, MapColouring::ByChange, &earlier);
   const MapLayout layout = LayOutMap(map, 0, {400, 400});
   std::map<std::string, Rgb> byDirectory;
@@ -227,7 +227,7 @@ void GoIntoIn(MapView& view) {
 // A later run's map: the view stays where the user stood while that directory is still there,
 // else as deep as the way down still goes; colours by kind chosen by the user stay so.
 TEST(MapView, ALaterMapKeepsThePlaceAndTheChosenColours) {
-  const EarlierSizes earlier{{"", 100}};
+  const EarlierSizes earlier{{{"", 100}}};
   MapView view(NestedMap(true, true), earlier, '.');
   view.resize({200, 100});
   EXPECT_EQ(view.colouring(), MapColouring::ByChange);

@@ -39,6 +39,9 @@ constexpr UINT_PTR ClickTimer = 1;
 const WindowClass MapClass{MapWindow::ClassName, CS_DBLCLKS, nullptr, true};
 
 const wchar_t* const Separator = L" \u203A ";
+// The hot-track colour is near white under some themes (Wine's among them): links keep a blue of
+// their own that reads on the window's face.
+constexpr COLORREF LinkColour = RGB(0, 84, 166);
 
 COLORREF ColourOf(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -197,7 +200,7 @@ void MapWindow::paintBreadcrumb(HDC dc) {
     const bool link = i + 1 < way.size();
     const std::wstring text = DisplayWide(way[i].text);
     GdiSelection font(dc, link ? linkFont_.get() : font_.font.get());
-    SetTextColor(dc, GetSysColor(link ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+    SetTextColor(dc, link ? LinkColour : GetSysColor(COLOR_BTNTEXT));
     RECT place{x, crumbArea_.top, crumbArea_.right, crumbArea_.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

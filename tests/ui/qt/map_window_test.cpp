@@ -86,8 +86,8 @@ TEST_F(MapWindowTest, AClickGoesInBackspaceComesBackADoubleClickOpensTheFolder) 
   MapWindow& window = open();
   MapCanvas* canvas = window.canvas();
   QTest::mouseClick(canvas, Qt::LeftButton, {}, centreOf("a"));
-  waitForClick();
-  EXPECT_EQ(breadcrumb(), "/f > a");
+  // The click takes effect once the double-click time has passed, later on a busy machine.
+  QTRY_VERIFY_WITH_TIMEOUT(breadcrumb() == "/f > a", 5000);
   EXPECT_TRUE(fake->shellRequests.empty());
   QTest::keyClick(canvas, Qt::Key_Backspace);
   EXPECT_EQ(breadcrumb(), "/f");
@@ -108,7 +108,7 @@ TEST_F(MapWindowTest, AClickGoesInBackspaceComesBackADoubleClickOpensTheFolder) 
 }
 
 TEST_F(MapWindowTest, WithAnEarlierSurveyColoursByChangeAndCanSwitchToKind) {
-  MapWindow& window = open(EarlierSizes{{"", 5000}, {"a", 4000}});
+  MapWindow& window = open(EarlierSizes{{{"", 5000}, {"a", 4000}}});
   auto* colouring = window.findChild<QComboBox*>(QStringLiteral("colouring"));
   ASSERT_TRUE(colouring->isEnabled());
   EXPECT_EQ(colouring->currentText(), "Colour by change");
