@@ -1,9 +1,12 @@
 #include "ui/main_window_logic.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/regional_settings.h"
+#include "history/open_store.h"
 #include "history/recording.h"
+#include "history/time_text.h"
 #include "report/report.h"
 #include "ui/double_click.h"
 
@@ -41,12 +44,54 @@ MainWindowLogic::MainWindowLogic(platform::Platform& platform, MainWindowView& v
 void MainWindowLogic::recordSurveys() {
   // On the run's thread, where the store is opened too, so that a slow disk holds up no painting;
   // the window's commands wait for the run, so nothing else asks for the computer's name then.
-  runner_->recordSurvey = [this](history::RecordedSurvey& survey) {
+  runner_->recordSurvey = [this, recorded = recordedSurvey_](history::RecordedSurvey& survey) {
     history::RecordedSurvey record = history::NewSurveyRecord(
         platform_, computerInfo_.Identification().LocalComputerName(), history::Measure{});
     record.folders = std::move(survey.folders);
-    return history::RecordSurvey(platform_, record).error;
+    const history::RecordingResult result = history::RecordSurvey(platform_, record);
+    if (result.recorded) recorded->store(record.id);
+    return result.error;
   };
+}
+
+bool IsRow(const FolderList& list, std::size_t row) { return row < list.rows().size(); }
+
+HistorySource MainWindowLogic::historySource() {
+  return {platform_, computerInfo_.Identification().LocalComputerName()};
+}
+
+HistoryView MainWindowLogic::historyView(std::size_t row) {
+  return ReadHistoryView(historySource(), list_.rows()[row].Caption, list_.regionalSettings(),
+                         history::NowUtc());
+}
+
+LargestItemsView MainWindowLogic::largestItemsView(std::size_t row) {
+  LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
+  // The latest survey of the folder, at the same place, that keeps its directories and is not
+  // the one this run recorded. Any failure of the store leaves the column out: the run said so.
+  const LargestItems& largest = list_.largestItems(row);
+  history::OpenedStore opened = history::OpenSurveyStore(platform_, history::StoreUse::Read);
+  if (!opened.store) return view;
+  const HistorySource source = historySource();
+  std::vector<history::FolderPoint> points;
+  if (!opened.store
+           ->folderHistory({source.computer, list_.rows()[row].Caption, history::Measure{}},
+                           std::nullopt, points)
+           .ok())
+    return view;
+  for (auto point = points.rbegin(); point != points.rend(); ++point) {
+    if (!point->hasDirectories || point->survey == recordedSurvey_->load() ||
+        point->time > surveyStarted_)
+      continue;
+    if (point->location != largest.folder) break;
+    std::vector<history::RecordedDirectory> earlier;
+    if (!opened.store->largeDirectories(point->survey, list_.rows()[row].Caption, earlier).ok())
+      break;
+    ShowChangesSince(view, SurveyTimeText(platform_, point->time, list_.regionalSettings()),
+                     earlier, largest.directories, list_.regionalSettings().decimalSeparator);
+    break;
+  }
+  return view;
 }
 
 MainWindowLogic::~MainWindowLogic() { runner_.reset(); }
@@ -125,13 +170,20 @@ void MainWindowLogic::ownerMinimised(bool minimised) {
     if (window->isOpen()) window->followOwner(minimised);
 }
 
-std::vector<MenuEntry> MainWindowLogic::contextMenu(std::size_t row) const {
+std::vector<MenuEntry> MainWindowLogic::contextMenu(std::size_t row) {
   std::vector<MenuEntry> entries;
+  std::optional<std::vector<std::string>> recorded;  // read once, for the first command needing it
   // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
   // offer on it; while a run writes the rows, they are not read.
-  for (const RowCommand& command : RowCommands)
-    entries.push_back({command.text, !surveyRunning() && row < list_.rows().size() &&
-                                         command.offered(list_, row)});
+  for (const RowCommand& command : RowCommands) {
+    bool enabled = !surveyRunning() && row < list_.rows().size() && command.offered(list_, row);
+    if (enabled && command.needsRecordings) {
+      if (!recorded) recorded = RecordedCaptions(historySource());
+      enabled = std::find(recorded->begin(), recorded->end(), list_.rows()[row].Caption) !=
+                recorded->end();
+    }
+    entries.push_back({command.text, enabled});
+  }
   return entries;
 }
 
@@ -148,6 +200,8 @@ void MainWindowLogic::contextCommand(std::size_t index, std::size_t row) {
     }
     window.reset();
     window = view_.openRowWindow(command.window, row);
+    // A shell that has no such window opens none; nothing is kept for it.
+    if (!window) rowWindows_.erase({command.window, row});
   });
 }
 
@@ -196,7 +250,11 @@ void MainWindowLogic::FormCreate() {
   view_.showNewRows();
 }
 
-void MainWindowLogic::btn1Click() { runner_->start(SurveyRunner::Job::Survey); }
+void MainWindowLogic::btn1Click() {
+  surveyStarted_ = history::NowUtc();
+  recordedSurvey_->store(0);
+  runner_->start(SurveyRunner::Job::Survey);
+}
 
 void MainWindowLogic::btn2Click() {
   list_.SelectAll();

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -19,6 +21,8 @@
 #include "core/folder_list.h"
 #include "core/system_folders.h"
 #include "platform/platform.h"
+#include "history/survey_record.h"
+#include "ui/history_view.h"
 #include "ui/largest_items_view.h"
 #include "ui/launcher.h"
 #include "ui/main_window_layout.h"
@@ -33,8 +37,11 @@ enum class Command { GetData, SelectAll, SelectNone, Exit, About, Export, Clear,
 // The command of a toolbar button ("btn1" is "Get Data").
 Command CommandOf(const ToolbarButton& button);
 
+// True for every row of the list.
+bool IsRow(const FolderList& list, std::size_t row);
+
 // The windows that the list's context menu opens for one row.
-enum class RowWindowKind { LargestItems };
+enum class RowWindowKind { LargestItems, History };
 
 // A command of the list's context menu: its text, the window it opens for the row, and when the
 // row offers it. Greyed where the row does not offer it, and on every row while a run lasts.
@@ -42,10 +49,13 @@ struct RowCommand {
   const char* text;
   RowWindowKind window;
   bool (*offered)(const FolderList& list, std::size_t row);
+  // Offered only where the history store holds a survey of the row's folder besides.
+  bool needsRecordings = false;
 };
 
-inline constexpr std::array<RowCommand, 1> RowCommands{{
+inline constexpr std::array<RowCommand, 2> RowCommands{{
     {LargestItemsCommand, RowWindowKind::LargestItems, &OffersLargestItems},
+    {HistoryCommand, RowWindowKind::History, &IsRow, true},
 }};
 
 // A window of one row, made by a shell. The logic keeps one per row and kind: the command on a
@@ -120,6 +130,14 @@ class MainWindowLogic {
   // What the list shows of a row now.
   ShownRow shownRow(std::size_t row) const;
 
+  // The "Largest items..." window's view of a row, with each folder's change since the survey
+  // the store holds from before the run that measured it.
+  LargestItemsView largestItemsView(std::size_t row);
+  // The "History..." window's view of a row, read from the store now.
+  HistoryView historyView(std::size_t row);
+  // Where the windows read the store: this computer's recordings.
+  HistorySource historySource();
+
   // The rows' windows that are open, by kind and row.
   RowWindow* rowWindow(RowWindowKind kind, std::size_t row) const;
 
@@ -139,7 +157,7 @@ class MainWindowLogic {
   void regionalSettingsChanged();
   void ownerMinimised(bool minimised);
   // The context menu of a row, in `RowCommands`' order; entry `index` of it chosen.
-  std::vector<MenuEntry> contextMenu(std::size_t row) const;
+  std::vector<MenuEntry> contextMenu(std::size_t row);
   void contextCommand(std::size_t index, std::size_t row);
   // The session ends: a run stops and is waited for, nothing else happens.
   void endSession();
@@ -170,6 +188,11 @@ class MainWindowLogic {
   FolderList list_;
   Launcher launcher_;
   std::map<std::pair<RowWindowKind, std::size_t>, std::unique_ptr<RowWindow>> rowWindows_;
+  // The last Get Data: when it began, and the survey it recorded (0 for none), so that the
+  // "Largest items..." window compares with the survey before it.
+  history::UtcSeconds surveyStarted_ = 0;
+  std::shared_ptr<std::atomic<std::int64_t>> recordedSurvey_ =
+      std::make_shared<std::atomic<std::int64_t>>(0);
   bool closeAfterRun_ = false;
   bool settingsChangedDuringRun_ = false;
   // Last, so that a run stops before anything it reaches goes.

@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <thread>
 
 #include "core/size_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
 
@@ -111,7 +113,7 @@ class MainWindowLogicTest : public ::testing::Test {
     ASSERT_TRUE(logic.surveyRunning());
     ASSERT_TRUE(thread.runUntil([this] { return held.load(); }));
   }
-  std::vector<MenuEntry> menuOf(std::size_t row) const { return logic.contextMenu(row); }
+  std::vector<MenuEntry> menuOf(std::size_t row) { return logic.contextMenu(row); }
 
   std::atomic<bool> held{false};
   std::atomic<bool> release{false};
@@ -285,14 +287,17 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
        {Case{"surveyed", 7, true}, Case{"ticked after the survey", 8, false},
         Case{"surveyed, then unticked", 9, false}, Case{"never ticked", 10, false}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_THAT(menuOf(c.row), ElementsAre(MenuEntry{LargestItemsCommand, c.enabled}));
+    EXPECT_THAT(menuOf(c.row), ElementsAre(MenuEntry{LargestItemsCommand, c.enabled},
+                                           MenuEntry{HistoryCommand, false}));
     logic.contextCommand(0, c.row);
     EXPECT_EQ(view.windows.count(c.row), c.enabled ? 1u : 0u);
   }
 
   view.windows.at(7)->close();
   startHeldRunAt(5);
-  EXPECT_THAT(menuOf(7), ElementsAre(MenuEntry{LargestItemsCommand, false})) << "during a run";
+  EXPECT_THAT(menuOf(7),
+              ElementsAre(MenuEntry{LargestItemsCommand, false}, MenuEntry{HistoryCommand, false}))
+      << "during a run";
   logic.contextCommand(0, 7);
   EXPECT_FALSE(view.windows.at(7)->open);
   release = true;
@@ -300,8 +305,46 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
 
   logic.run(Command::Clear);
   runToEnd();
-  EXPECT_THAT(menuOf(7), ElementsAre(MenuEntry{LargestItemsCommand, false})) << "after Clear";
-  EXPECT_THAT(menuOf(rows().size()), ElementsAre(MenuEntry{LargestItemsCommand, false}));
+  EXPECT_THAT(menuOf(7),
+              ElementsAre(MenuEntry{LargestItemsCommand, false}, MenuEntry{HistoryCommand, false}))
+      << "after Clear";
+  EXPECT_THAT(menuOf(rows().size()),
+              ElementsAre(MenuEntry{LargestItemsCommand, false}, MenuEntry{HistoryCommand, false}));
+}
+
+// "History..." is offered on a row whose folder the store holds, and "Largest items..." shows each
+// folder's change since the survey before the run that measured it.
+TEST_F(MainWindowLogicTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolders) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-logic-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "/history.sqlite3";
+  logic.recordSurveys();
+  fake->tree->children["r07"].children["grows"].files["f"] = 5000;
+  fake->tree->children["r07"].children["stays"].files["f"] = 4000;
+  const auto menu = [](bool largest, bool history) {
+    return ElementsAre(MenuEntry{LargestItemsCommand, largest}, MenuEntry{HistoryCommand, history});
+  };
+  EXPECT_THAT(menuOf(7), menu(false, false)) << "nothing recorded yet";
+  survey({7});
+  EXPECT_THAT(menuOf(7), menu(true, true));
+  EXPECT_THAT(menuOf(8), menu(false, false)) << "a folder never surveyed";
+  EXPECT_FALSE(logic.largestItemsView(7).directories.showsChange) << "no survey before the first";
+
+  fake->tree->children["r07"].children["grows"].files["g"] = 3000;
+  logic.run(Command::GetData);
+  runToEnd();
+  const LargestItemsView view = logic.largestItemsView(7);
+  ASSERT_TRUE(view.directories.showsChange);
+  EXPECT_THAT(view.directories.changes, ElementsAre("+2.93 KB", "0 bytes"));
+  EXPECT_EQ(view.changeSince.rfind("Change since ", 0), 0u) << view.changeSince;
+  EXPECT_FALSE(view.files.showsChange) << "the store keeps no files";
+
+  logic.contextCommand(1, 7);
+  EXPECT_NE(logic.rowWindow(RowWindowKind::History, 7), nullptr);
+  EXPECT_EQ(logic.historyView(7).surveys.size(), 2u);
+  logic.run(Command::Clear);
+  runToEnd();
+  EXPECT_THAT(menuOf(7), menu(false, true)) << "history stays after Clear";
+  std::filesystem::remove_all(folder);
 }
 
 // One window per row: the command on its row brings it back, on another row opens another

@@ -14,12 +14,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 
 #include "ui/qt/application.h"
 #include "ui/qt/balloon_hint.h"
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
 #include "ui/qt/picture_button.h"
 #include "ui/qt/text.h"
@@ -56,14 +58,13 @@ QFont StatusFont() {
   return font;
 }
 
-// The "Largest items..." window of a row as the logic keeps it. Qt owns the window, which
-// deletes itself once closed; the logic holds only a guarded pointer to it.
-class LargestItemsRowWindow : public RowWindow {
+// A window of a row as the logic keeps it. Qt owns the window, which deletes itself once closed;
+// the logic holds only a guarded pointer to it.
+template <typename Window>
+class QtRowWindow : public RowWindow {
  public:
-  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
-      : logic_(logic),
-        row_(row),
-        window_(new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
+  QtRowWindow(Window* window, std::function<void(Window&)> show)
+      : window_(window), show_(std::move(show)) {
     refresh();
     bringToFront();
   }
@@ -74,16 +75,15 @@ class LargestItemsRowWindow : public RowWindow {
     window_->activateWindow();
   }
   void refresh() override {
-    window_->showView(ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle()));
+    if (window_) show_(*window_);
   }
   void close() override {
     if (window_) window_->close();
   }
 
  private:
-  MainWindowLogic& logic_;
-  std::size_t row_;
-  QPointer<LargestItemsWindow> window_;
+  QPointer<Window> window_;
+  std::function<void(Window&)> show_;
 };
 
 }  // namespace
@@ -232,7 +232,16 @@ void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failur
 std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
   switch (kind) {
     case RowWindowKind::LargestItems:
-      return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
+      return std::make_unique<QtRowWindow<LargestItemsWindow>>(
+          new LargestItemsWindow(row, logic_->platform(), logic_->launcher(), this),
+          [this, row](LargestItemsWindow& window) {
+            window.showView(logic_->largestItemsView(row));
+          });
+    case RowWindowKind::History:
+      return std::make_unique<QtRowWindow<HistoryWindow>>(
+          new HistoryWindow(row, logic_->platform(), this), [this, row](HistoryWindow& window) {
+            window.showView(logic_->historyView(row), logic_->folderList().regionalSettings());
+          });
   }
   return nullptr;
 }

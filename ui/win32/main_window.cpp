@@ -469,6 +469,8 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
   switch (kind) {
     case RowWindowKind::LargestItems:
       return std::make_unique<LargestItemsRowWindow>(hwnd_, *logic_, row);
+    case RowWindowKind::History:
+      return nullptr;  // this window has none yet: the command opens nothing
   }
   return nullptr;
 }

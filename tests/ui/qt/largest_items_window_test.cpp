@@ -57,7 +57,7 @@ class LargestItemsTest : public WindowTest {
   }
   // The menu's one command, checked to be the one it should be.
   QAction* command(QMenu* menu) {
-    EXPECT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(RowCommands.size()));
     if (menu->actions().isEmpty()) return nullptr;
     EXPECT_EQ(menu->actions().front()->text(), LargestItemsCommand);
     return menu->actions().front();
