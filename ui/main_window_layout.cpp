@@ -11,7 +11,7 @@ Point DesktopCenter(const Rect& desktop, Size window) {
   return {std::max(left, desktop.left), std::max(top, desktop.top)};
 }
 
-int MulDiv(int value, int numerator, int denominator) {
+int MultiplyDivideRounded(int value, int numerator, int denominator) {
   if (denominator == 0) return -1;
   const std::int64_t product = std::int64_t{value} * numerator;
   const std::int64_t half = (denominator < 0 ? -denominator : denominator) / 2;
@@ -21,10 +21,12 @@ int MulDiv(int value, int numerator, int denominator) {
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-int ScaledFontHeight(int screenDpi) { return MulDiv(DesignFontHeight, screenDpi, DesignDpi); }
+int ScaledFontHeight(int screenDpi) {
+  return MultiplyDivideRounded(DesignFontHeight, screenDpi, DesignDpi);
+}
 
 int ScaleToTextHeight(int designValue, int textHeight) {
-  return MulDiv(designValue, textHeight, DesignTextHeight);
+  return MultiplyDivideRounded(designValue, textHeight, DesignTextHeight);
 }
 
 std::array<int, 3> ColumnWidths(int clientWidth) {

@@ -58,7 +58,7 @@ Point DesktopCenter(const Rect& desktop, Size window);
 
 // value * numerator / denominator rounded to the nearest integer, halves away from zero, as the
 // system's scaling rounds.
-int MulDiv(int value, int numerator, int denominator);
+int MultiplyDivideRounded(int value, int numerator, int denominator);
 
 // The window font's height at the screen's resolution.
 int ScaledFontHeight(int screenDpi);

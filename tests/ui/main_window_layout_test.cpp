@@ -32,9 +32,9 @@ TEST(Scaling, FontByTheResolutionThenSizesByTheTextHeight) {
   EXPECT_EQ(ScaleToTextHeight(534, 16), 657);  // 657.2
   EXPECT_EQ(ScaleToTextHeight(73, 16), 90);    // 89.8
   EXPECT_EQ(ScaleToTextHeight(550, 26), 1100);
-  EXPECT_EQ(MulDiv(1, 1, 2), 1);
-  EXPECT_EQ(MulDiv(-1, 1, 2), -1);
-  EXPECT_EQ(MulDiv(5, 1, 0), -1);
+  EXPECT_EQ(MultiplyDivideRounded(1, 1, 2), 1);
+  EXPECT_EQ(MultiplyDivideRounded(-1, 1, 2), -1);
+  EXPECT_EQ(MultiplyDivideRounded(5, 1, 0), -1);
 }
 
 TEST(ColumnWidths, AThirdEachAndTheRemainderToFolder) {

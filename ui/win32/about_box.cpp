@@ -19,18 +19,8 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW cls{};
-  cls.cbSize = sizeof cls;
-  if (GetClassInfoExW(instance, kClassName, &cls)) return;
-  cls.style = CS_HREDRAW | CS_VREDRAW;
-  cls.lpfnWndProc = proc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  cls.hbrBackground = nullptr;  // the window paints all of its client area
-  cls.lpszClassName = kClassName;
-  RegisterClassExW(&cls);
-}
+// The window paints all of its client area.
+const WindowClass AboutBoxClass{kClassName};
 
 }  // namespace
 
@@ -38,7 +28,7 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
     : instance_(instance),
       owner_(owner),
       platform_(platform),
-      dpi_(ScreenDpi()),
+      scale_(DisplayScale::AtDpi(ScreenDpi())),
       texts_(AboutBoxTexts()),
       commentsColour_(GetSysColor(COLOR_WINDOWTEXT)) {
   const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
@@ -50,34 +40,24 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
   control(AboutControl::Image1).hint = texts_.webAddress;
   makePainter();
 
-  RegisterWindowClass(instance, &AboutBox::WindowProc);
-  RECT frame{0, 0, scaled(AboutClientSize.width), scaled(AboutClientSize.height)};
+  RECT frame{0, 0, scale_(AboutClientSize.width), scale_(AboutClientSize.height)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  CreateWindowExW(kExStyle, kClassName, platform::win32::DisplayWide(texts_.caption).c_str(),
-                  kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                  frame.bottom - frame.top, owner, nullptr, instance, this);
-}
-
-AboutBox::~AboutBox() {
-  if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+  // Placed each time it is shown.
+  OffsetRect(&frame, -frame.left, -frame.top);
+  create(AboutBoxClass, kExStyle, platform::win32::DisplayWide(texts_.caption).c_str(), kStyle,
+         frame, owner, "Creating the About window");
 }
 
 void AboutBox::makePainter() {
-  painter_.emplace(instance_, texts_, [this](int pixels) { return scaled(pixels); });
+  painter_.emplace(instance_, texts_, [this](int pixels) { return scale_(pixels); });
 }
 
 void AboutBox::onDpiChanged(int dpi, const RECT& suggested) {
-  dpi_ = dpi;
+  scale_ = DisplayScale::AtDpi(dpi);
   makePainter();
   SetWindowPos(window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window(), nullptr, FALSE);
-}
-
-int AboutBox::scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
-
-RECT AboutBox::scaled(const RECT& r) const {
-  return RECT{scaled(r.left), scaled(r.top), scaled(r.right), scaled(r.bottom)};
 }
 
 RECT AboutBox::controlBounds(AboutControl which) const {
@@ -87,7 +67,7 @@ RECT AboutBox::controlBounds(AboutControl which) const {
     const RECT& panel = control(AboutControl::Panel1).bounds;
     OffsetRect(&box, panel.left, panel.top);
   }
-  return scaled(box);
+  return scale_(box);
 }
 
 HCURSOR AboutBox::controlCursor(AboutControl which) const { return control(which).cursor; }
@@ -142,18 +122,7 @@ void AboutBox::close() {
   PostMessageW(window(), WM_NULL, 0, 0);
 }
 
-LRESULT CALLBACK AboutBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<AboutBox*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_.reset(window);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
-}
-
-LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PaintContext scope(window());
@@ -205,13 +174,10 @@ LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         leave(*std::exchange(hovered_, std::nullopt));
       }
       break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window_.release(), GWLP_USERDATA, 0);
-      break;
     default:
       break;
   }
-  return DefWindowProcW(window(), message, wParam, lParam);
+  return defaultHandling(message, wParam, lParam);
 }
 
 std::optional<AboutControl> AboutBox::controlAt(POINT client) const {

@@ -14,19 +14,17 @@
 #include "platform/platform.h"
 #include "ui/about_box_layout.h"
 #include "ui/win32/about_box_painter.h"
+#include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/window_base.h"
 
 namespace tarnwick::ui::win32 {
 
-class AboutBox {
+class AboutBox : public WindowBase {
  public:
   // Creates the window hidden, owned by `owner`. Links go to the shell through `platform`.
   AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform);
-  ~AboutBox();
-  AboutBox(const AboutBox&) = delete;
-  AboutBox& operator=(const AboutBox&) = delete;
-
-  HWND window() const { return window_.get(); }
+  HWND window() const { return hwnd(); }
 
   // Shows the window modally: the owner takes no input until it is closed. Returns the modal
   // result, IDCANCEL for every way of closing it.
@@ -50,8 +48,7 @@ class AboutBox {
     std::string hint;
   };
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void CommentsMouseMove();
   void CommentsMouseLeave();
@@ -78,17 +75,13 @@ class AboutBox {
   void invalidate(AboutControl control);
   void paint(HDC dc) const;
 
-  // Pixels at 96 dpi in pixels of the screen: the one place that scales.
-  int scaled(int pixels) const;
-  RECT scaled(const RECT& r) const;
   Control& control(AboutControl which) { return controls_[static_cast<int>(which)]; }
   const Control& control(AboutControl which) const { return controls_[static_cast<int>(which)]; }
 
   HINSTANCE instance_;
   HWND owner_;
   platform::Platform& platform_;
-  int dpi_;
-  OwnedWindow window_;
+  DisplayScale scale_;
   const AboutTexts texts_;
   std::array<Control, AboutControlCount> controls_{};
   std::optional<AboutBoxPainter> painter_;  // made again at each new resolution

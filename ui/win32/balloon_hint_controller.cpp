@@ -15,7 +15,6 @@ constexpr UINT_PTR kHideTimer = 2;
 // program for good no message of the program's may ever come to say so.
 constexpr UINT_PTR kPointerWatch = 3;
 constexpr UINT kPointerWatchMs = 100;
-constexpr wchar_t kTimerClass[] = L"TarnwickHintTimers";
 
 // Hook procedures get no context of their own: the one controller of the thread is found here.
 BalloonHintController* g_controller = nullptr;
@@ -115,19 +114,8 @@ BalloonHintController::BalloonHintController(HINSTANCE instance, HWND owner,
       owner_(owner),
       content_(std::move(content)),
       icon_(std::move(icon)),
-      thread_(GetCurrentThreadId()) {
-  WNDCLASSEXW cls{};
-  cls.cbSize = sizeof cls;
-  if (!GetClassInfoExW(instance, kTimerClass, &cls)) {
-    cls.lpfnWndProc = &BalloonHintController::TimerWindowProc;
-    cls.hInstance = instance;
-    cls.lpszClassName = kTimerClass;
-    RegisterClassExW(&cls);
-  }
-  // The timers' messages go to a window of their own that nothing else sees.
-  timerWindow_.reset(CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     instance, nullptr));
-  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+      thread_(GetCurrentThreadId()),
+      timerWindow_([this](UINT_PTR id) { timerFired(id); }) {
   g_controller = this;
   getMessageHook_ =
       SetWindowsHookExW(WH_GETMESSAGE, &BalloonHintController::GetMessageHook, nullptr, thread_);
@@ -140,7 +128,6 @@ BalloonHintController::~BalloonHintController() {
   if (getMessageHook_) UnhookWindowsHookEx(getMessageHook_);
   if (callWindowHook_) UnhookWindowsHookEx(callWindowHook_);
   if (g_controller == this) g_controller = nullptr;
-  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, 0);
 }
 
 void BalloonHintController::setHint(HWND control, std::string text) {
@@ -169,21 +156,15 @@ LRESULT CALLBACK BalloonHintController::CallWindowHook(int code, WPARAM wParam, 
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-LRESULT CALLBACK BalloonHintController::TimerWindowProc(HWND window, UINT message, WPARAM wParam,
-                                                        LPARAM lParam) {
-  auto* self = reinterpret_cast<BalloonHintController*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_TIMER && self && wParam == kPointerWatch) {
-    self->checkIdle();
-    return 0;
+void BalloonHintController::timerFired(UINT_PTR id) {
+  if (id == kPointerWatch) {
+    checkIdle();
+    return;
   }
-  if (message == WM_TIMER && self) {
-    // The show and hide timers fire once.
-    KillTimer(window, wParam);
-    if (wParam == kShowTimer) self->machine_.showTimerFired();
-    if (wParam == kHideTimer) self->machine_.hideTimerFired();
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
+  // The show and hide timers fire once.
+  KillTimer(timerWindow_.hwnd(), id);
+  if (id == kShowTimer) machine_.showTimerFired();
+  if (id == kHideTimer) machine_.hideTimerFired();
 }
 
 void BalloonHintController::taken(const MSG& message) {
@@ -198,7 +179,7 @@ void BalloonHintController::taken(const MSG& message) {
 
 void BalloonHintController::checkIdle() {
   if (machine_.state() == HintStateMachine::State::Idle && !machine_.chainActive()) {
-    KillTimer(timerWindow_.get(), kPointerWatch);
+    KillTimer(timerWindow_.hwnd(), kPointerWatch);
     return;
   }
   // The program falls idle once its queue holds nothing more to take.
@@ -258,21 +239,21 @@ bool BalloonHintController::programWindowActive() const {
 }
 
 void BalloonHintController::watchPointer() {
-  SetTimer(timerWindow_.get(), kPointerWatch, kPointerWatchMs, nullptr);
+  SetTimer(timerWindow_.hwnd(), kPointerWatch, kPointerWatchMs, nullptr);
 }
 
 bool BalloonHintController::startShowTimer(int ms) {
   watchPointer();
-  return SetTimer(timerWindow_.get(), kShowTimer, static_cast<UINT>(ms), nullptr) != 0;
+  return SetTimer(timerWindow_.hwnd(), kShowTimer, static_cast<UINT>(ms), nullptr) != 0;
 }
 
-void BalloonHintController::stopShowTimer() { KillTimer(timerWindow_.get(), kShowTimer); }
+void BalloonHintController::stopShowTimer() { KillTimer(timerWindow_.hwnd(), kShowTimer); }
 
 bool BalloonHintController::startHideTimer(int ms) {
-  return SetTimer(timerWindow_.get(), kHideTimer, static_cast<UINT>(ms), nullptr) != 0;
+  return SetTimer(timerWindow_.hwnd(), kHideTimer, static_cast<UINT>(ms), nullptr) != 0;
 }
 
-void BalloonHintController::stopHideTimer() { KillTimer(timerWindow_.get(), kHideTimer); }
+void BalloonHintController::stopHideTimer() { KillTimer(timerWindow_.hwnd(), kHideTimer); }
 
 void BalloonHintController::showBalloon(const BalloonRequest& request) {
   watchPointer();

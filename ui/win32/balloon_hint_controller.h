@@ -15,6 +15,7 @@
 #include "ui/hint_state_machine.h"
 #include "ui/win32/balloon_window.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/window_base.h"
 #include "ui/win32/png_picture.h"
 
 namespace tarnwick::ui::win32 {
@@ -41,7 +42,7 @@ class BalloonHintController : private HintHost {
  private:
   static LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void timerFired(UINT_PTR id);
   void taken(const MSG& message);
   void checkIdle();
   void watchPointer();
@@ -68,7 +69,8 @@ class BalloonHintController : private HintHost {
   DWORD thread_;
   HHOOK getMessageHook_ = nullptr;
   HHOOK callWindowHook_ = nullptr;
-  OwnedWindow timerWindow_;
+  // The timers' messages go to a window of their own that nothing else sees.
+  TimerWindow timerWindow_;
   std::map<HWND, std::string> hints_;
   HintStateMachine machine_{*this};
   std::unique_ptr<BalloonWindow> window_;

@@ -54,18 +54,9 @@ HTHEME BalloonTheme(HWND window) {
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW cls{};
-  cls.cbSize = sizeof cls;
-  if (GetClassInfoExW(instance, BalloonWindow::ClassName, &cls)) return;
-  // The drop shadow of tool-tip windows, where the system draws one.
-  cls.style = CS_DROPSHADOW | CS_SAVEBITS;
-  cls.lpfnWndProc = proc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  cls.lpszClassName = BalloonWindow::ClassName;
-  RegisterClassExW(&cls);
-}
+// The drop shadow of tool-tip windows, where the system draws one; the window paints all of its
+// client area.
+const WindowClass BalloonClass{BalloonWindow::ClassName, CS_DROPSHADOW | CS_SAVEBITS};
 
 }  // namespace
 
@@ -90,19 +81,14 @@ BalloonScreen SystemBalloonScreen() {
 
 std::wstring WideText(const std::string& text) { return platform::win32::DisplayWide(text); }
 
-BalloonWindow::BalloonWindow(HINSTANCE instance, HWND owner) : dpi_(ScreenDpi()) {
-  RegisterWindowClass(instance, &BalloonWindow::WindowProc);
+BalloonWindow::BalloonWindow(HINSTANCE, HWND owner) : dpi_(ScreenDpi()) {
   // Layered and transparent together: a click on the balloon reaches the window beneath it.
   constexpr DWORD kExStyle =
       WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT;
-  window_.reset(CreateWindowExW(kExStyle, ClassName, L"", WS_POPUP, 0, 0, 0, 0, owner, nullptr,
-                                instance, this));
-  if (window_) theme_.reset(BalloonTheme(window_.get()));
+  create(BalloonClass, kExStyle, L"", WS_POPUP, RECT{}, owner, "Creating the balloon hint");
+  theme_.reset(BalloonTheme(window()));
   makeFonts();
-  if (window_) {
-    SetLayeredWindowAttributes(window_.get(), 0, 255, LWA_ALPHA);
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  SetLayeredWindowAttributes(window(), 0, 255, LWA_ALPHA);
 }
 
 void BalloonWindow::makeFonts() {
@@ -119,10 +105,6 @@ void BalloonWindow::useDpi(int dpi) {
   if (dpi == dpi_) return;
   dpi_ = dpi;
   makeFonts();
-}
-
-BalloonWindow::~BalloonWindow() {
-  if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
 BalloonTextMeasure BalloonWindow::textMeasure() const {
@@ -170,17 +152,13 @@ void BalloonWindow::show(const PreparedBalloon& balloon, const PngPicture* icon)
 
 void BalloonWindow::hide() { ShowWindow(window(), SW_HIDE); }
 
-LRESULT CALLBACK BalloonWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  auto* self = reinterpret_cast<BalloonWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT BalloonWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      if (self) {
-        PaintContext paint(window);
-        self->paint(paint.dc());
-        return 0;
-      }
-      break;
+    case WM_PAINT: {
+      PaintContext paint(window());
+      this->paint(paint.dc());
+      return 0;
+    }
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEACTIVATE:
@@ -190,15 +168,13 @@ LRESULT CALLBACK BalloonWindow::WindowProc(HWND window, UINT message, WPARAM wPa
     case WM_DPICHANGED:
       // A balloon is laid out for one resolution: it goes, and the next one is measured in the
       // fonts of the new one.
-      if (self) {
-        self->useDpi(HIWORD(wParam));
-        self->hide();
-      }
+      useDpi(HIWORD(wParam));
+      hide();
       return 0;
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return defaultHandling(message, wParam, lParam);
 }
 
 void BalloonWindow::paint(HDC dc) {

@@ -9,6 +9,7 @@
 
 #include "ui/balloon_show.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/window_base.h"
 #include "ui/win32/png_picture.h"
 
 namespace tarnwick::ui::win32 {
@@ -16,17 +17,14 @@ namespace tarnwick::ui::win32 {
 // The system's values a balloon is laid out and placed by, asked afresh for every balloon.
 BalloonScreen SystemBalloonScreen();
 
-class BalloonWindow {
+class BalloonWindow : public WindowBase {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickBalloonWindow";
 
   // `owner` is the window the balloon belongs to (the program's main window), or none.
   BalloonWindow(HINSTANCE instance, HWND owner);
-  ~BalloonWindow();
-  BalloonWindow(const BalloonWindow&) = delete;
-  BalloonWindow& operator=(const BalloonWindow&) = delete;
 
-  HWND window() const { return window_.get(); }
+  HWND window() const { return hwnd(); }
 
   // Takes the fonts of a monitor of this resolution for the balloons to come.
   void useDpi(int dpi);
@@ -44,11 +42,10 @@ class BalloonWindow {
   BalloonAnimation lastAnimation() const { return balloon_.animation; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void paint(HDC dc);
   void makeFonts();
 
-  OwnedWindow window_;
   // The visual-styles theme of tool tips, when it has a balloon of its own; the plain hint
   // colour and fonts otherwise.
   OwnedTheme theme_;

@@ -23,12 +23,19 @@ WindowFont MakeWindowFont(int dpi);
 // does not say.
 OwnedFont MakeStatusFont(int dpi, bool bold = false);
 
-// Sizes of the design, written at 96 dots per inch with a text height of 13, grow with the
-// text height of the window's font.
+// The one rule by which every window's sizes, written at 96 dots per inch where the window font's
+// text height is 13, become pixels: the font's height follows the resolution, and the sizes follow
+// the text height the font turned out to have, so that text and the boxes around it grow together.
 class DisplayScale {
  public:
   explicit DisplayScale(int textHeight) : textHeight_(textHeight) {}
+  // The scale of a window at `dpi`: the text height of the window font there.
+  static DisplayScale AtDpi(int dpi) { return DisplayScale(MakeWindowFont(dpi).textHeight); }
   int operator()(int designPixels) const { return ScaleToTextHeight(designPixels, textHeight_); }
+  RECT operator()(const RECT& design) const {
+    return RECT{(*this)(design.left), (*this)(design.top), (*this)(design.right),
+                (*this)(design.bottom)};
+  }
 
  private:
   int textHeight_;

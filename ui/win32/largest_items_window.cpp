@@ -26,22 +26,8 @@ constexpr int SectionGap = 10;  // between the heading and a section, and betwee
 constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExW(instance, LargestItemsWindow::ClassName, &windowClass)) return;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = LargestItemsWindow::ClassName;
-  // The program's icon, a shared resource freed with the program, for the system menu.
-  windowClass.hIconSm =
-      static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  windowClass.lpfnWndProc = procedure;
-  Checked(RegisterClassExW(&windowClass), "Registering the largest items window's class");
-}
+const WindowClass LargestItemsClass{LargestItemsWindow::ClassName, CS_HREDRAW | CS_VREDRAW,
+                                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true};
 
 // The window font in bold, for the sections' headings.
 OwnedFont BoldOf(HFONT font) {
@@ -77,35 +63,22 @@ LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view,
     : open_(std::move(open)) {
   font_ = MakeWindowFont(WindowDpi(owner));
   scale_ = DisplayScale(font_.textHeight);
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterWindowClass(instance, &LargestItemsWindow::Procedure);
   // A folder with nothing to list opens at the smallest height, not as a tall empty window.
   const bool nothingToList = view.directories.entries.empty() && view.files.entries.empty();
   const RECT place = PlaceOver(owner, scale_(DesignClientWidth),
                                scale_(nothingToList ? MinimumClientHeight : DesignClientHeight));
-  Checked(CreateWindowExW(WindowExStyle, ClassName, L"", WindowStyle, place.left, place.top,
-                          place.right - place.left, place.bottom - place.top, owner, nullptr,
-                          instance, this),
-          "Creating the largest items window");
-  // The procedure set hwnd_ while the window was being created.
+  create(LargestItemsClass, WindowExStyle, L"", WindowStyle, place, owner,
+         "Creating the largest items window");
   createControls();
   showView(view);
 }
 
-LargestItemsWindow::~LargestItemsWindow() {
-  if (!hwnd_) return;
-  const HWND window = hwnd_;
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  hwnd_ = nullptr;
-  DestroyWindow(window);
-}
-
 void LargestItemsWindow::createControls() {
   heading_ = CreateLargestItemsControl(
-      hwnd_, WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, headingId);
+      hwnd(), WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, headingId);
   // Created in Tab order: the folders' list, then the files'.
-  sections_.emplace_back(hwnd_, foldersHeadingId, foldersListId, foldersEmptyId);
-  sections_.emplace_back(hwnd_, filesHeadingId, filesListId, filesEmptyId);
+  sections_.emplace_back(hwnd(), foldersHeadingId, foldersListId, foldersEmptyId);
+  sections_.emplace_back(hwnd(), filesHeadingId, filesListId, filesEmptyId);
   applyFonts();
 }
 
@@ -123,15 +96,15 @@ void LargestItemsWindow::showView(const LargestItemsView& view) {
 }
 
 void LargestItemsWindow::activate() {
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  SetActiveWindow(hwnd_);
+  ShowWindow(hwnd(), SW_SHOWNORMAL);
+  SetActiveWindow(hwnd());
 }
 
 void LargestItemsWindow::refill(const LargestItemsView& view) {
   fill(view);
   // The keys stay in the list the user left them in while it has entries; else they go to the
   // first list that has some, now if the window is active, or when it is activated.
-  const bool active = GetActiveWindow() == hwnd_;
+  const bool active = GetActiveWindow() == hwnd();
   const LargestSectionView* section = sectionOf(active ? GetFocus() : lastFocus_);
   if (section && !section->empty()) return;
   if (active)
@@ -141,11 +114,11 @@ void LargestItemsWindow::refill(const LargestItemsView& view) {
 }
 
 void LargestItemsWindow::followOwner(bool ownerMinimised) {
-  if (ownerMinimised && IsWindowVisible(hwnd_)) {
-    ShowWindow(hwnd_, SW_HIDE);
+  if (ownerMinimised && IsWindowVisible(hwnd())) {
+    ShowWindow(hwnd(), SW_HIDE);
     hiddenWithOwner_ = true;
   } else if (!ownerMinimised && hiddenWithOwner_) {
-    ShowWindow(hwnd_, SW_SHOWNA);
+    ShowWindow(hwnd(), SW_SHOWNA);
     hiddenWithOwner_ = false;
   }
 }
@@ -153,7 +126,7 @@ void LargestItemsWindow::followOwner(bool ownerMinimised) {
 void LargestItemsWindow::fill(const LargestItemsView& view) {
   const bool grow = !sections_[0].entryAt(0) && !sections_[1].entryAt(0) &&
                     (!view.directories.entries.empty() || !view.files.entries.empty());
-  SetWindowTextW(hwnd_, WideListingText(view.caption).c_str());
+  SetWindowTextW(hwnd(), WideListingText(view.caption).c_str());
   SetWindowTextW(heading_, WideListingText(view.heading).c_str());
   sections_[0].show(view.directories);
   sections_[1].show(view.files);
@@ -161,10 +134,10 @@ void LargestItemsWindow::fill(const LargestItemsView& view) {
     // A window opened on a folder with nothing to list is at its smallest height: the lists of
     // another folder have room again.
     RECT outer{};
-    GetWindowRect(hwnd_, &outer);
+    GetWindowRect(hwnd(), &outer);
     RECT frame{0, 0, 0, scale_(DesignClientHeight)};
     AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
+    SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left,
                  std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -174,7 +147,7 @@ void LargestItemsWindow::fill(const LargestItemsView& view) {
 void LargestItemsWindow::focusFirstList() {
   lastFocus_ = firstList();
   // Both lists are empty: the window itself takes the keys, Esc among them.
-  SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
+  SetFocus(lastFocus_ ? lastFocus_ : hwnd());
 }
 
 HWND LargestItemsWindow::firstList() const {
@@ -190,17 +163,17 @@ void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void LargestItemsWindow::layout() {
   if (sections_.size() < 2) return;
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(hwnd(), &client);
   const int margin = scale_(Margin);
   const int label = scale_(LabelHeight);
   const int labelGap = scale_(LabelGap);
@@ -251,30 +224,6 @@ void LargestItemsWindow::layout() {
 
 // ---- Messages ------------------------------------------------------------------------------
 
-LRESULT CALLBACK LargestItemsWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<LargestItemsWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<LargestItemsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  try {
-    return self->handleMessage(message, wParam, lParam);
-  } catch (const std::exception& failure) {
-    // Nothing unwinds through the system's frames: what a handler did not catch is shown here.
-    ShowFailure(failure);
-    return 0;
-  }
-}
-
 LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
@@ -305,7 +254,7 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
       // The focus returns to the list that had it when the window was last left.
       if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+        if (focus && IsChild(hwnd(), focus)) lastFocus_ = focus;
       } else if (!HIWORD(wParam) && lastFocus_ && IsWindowVisible(lastFocus_)) {
         SetFocus(lastFocus_);
         return 0;
@@ -315,10 +264,10 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
-      DestroyWindow(hwnd_);
+      DestroyWindow(hwnd());
       return 0;
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return defaultHandling(message, wParam, lParam);
 }
 
 LRESULT LargestItemsWindow::onNotify(const NMHDR& header) {
@@ -358,7 +307,7 @@ void LargestItemsWindow::openSelectedEntry() {
 void LargestItemsWindow::close() {
   // Posted: a list that reports Esc goes on with its own handling after the report, and must not
   // find itself destroyed.
-  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+  PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 const LargestSectionView* LargestItemsWindow::sectionOf(HWND list) const {

@@ -13,10 +13,11 @@
 #include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/largest_section_view.h"
+#include "ui/win32/window_base.h"
 
 namespace tarnwick::ui::win32 {
 
-class LargestItemsWindow {
+class LargestItemsWindow : public WindowBase {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickLargestItems";
   // What a double-click or Enter on an entry does with it.
@@ -24,13 +25,6 @@ class LargestItemsWindow {
 
   // Creates the window over `owner`, at the owner's resolution, and shows it active.
   LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open);
-  LargestItemsWindow(const LargestItemsWindow&) = delete;
-  LargestItemsWindow& operator=(const LargestItemsWindow&) = delete;
-  ~LargestItemsWindow();  // destroys the window if the user has not closed it
-
-  HWND hwnd() const { return hwnd_; }
-  // False once the user has closed the window, or its owner has gone.
-  bool alive() const { return hwnd_ != nullptr; }
 
   // The owner was minimised, or shown again after it: the window hides and comes back with it.
   // Windows does so itself; Wine leaves owned windows on screen.
@@ -58,8 +52,7 @@ class LargestItemsWindow {
   };
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void createControls();
   // The view's texts and entries, laid out; a window at its smallest height grows when it has
@@ -78,7 +71,6 @@ class LargestItemsWindow {
   const LargestSectionView* sectionOf(HWND list) const;
 
   OpenEntry open_;
-  HWND hwnd_ = nullptr;
   HWND heading_ = nullptr;
   std::vector<LargestSectionView> sections_;  // folders, then files
   WindowFont font_;

@@ -17,6 +17,7 @@
 #include "ui/win32/display_scale.h"
 #include "ui/win32/folder_list_view.h"
 #include "ui/win32/handles.h"
+#include "ui/win32/window_base.h"
 #include "ui/win32/window_services.h"
 
 namespace tarnwick::ui::win32 {
@@ -27,21 +28,18 @@ struct HintedControl {
   const char* hint;
 };
 
-class MainWindow : private MainWindowView {
+class MainWindow : public WindowBase, private MainWindowView {
  public:
-  static constexpr const char* ClassName = "TarnwickMainWindow";
+  static constexpr const wchar_t* ClassName = L"TarnwickMainWindow";
 
   explicit MainWindow(platform::Platform& platform);
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-  ~MainWindow();  // stops a run and waits for it, then destroys the window if it still exists
+  // Stops a run and waits for it; the window, if it still exists, goes without ending the loop.
+  ~MainWindow() override;
 
   // The first show: centred on the whole desktop, in the state the program was started with,
   // the focus on "Get Data".
   void show(platform::ShowCommand command);
 
-  HWND hwnd() const { return hwnd_; }
-  bool alive() const { return hwnd_ != nullptr; }
   MainWindowLogic& logic() { return *logic_; }
   FolderList& folderList() { return logic_->folderList(); }
   bool surveyRunning() const { return logic_ && logic_->surveyRunning(); }
@@ -85,8 +83,7 @@ class MainWindow : private MainWindowView {
   void showFailure(const std::exception& failure) override;
   std::unique_ptr<RowWindow> openRowWindow(RowWindowKind kind, std::size_t row) override;
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void createControls();
   // Gives the controls the window's fonts and the buttons their pictures at its resolution.
@@ -100,7 +97,7 @@ class MainWindow : private MainWindowView {
   LRESULT onNotify(const NMHDR& header);
   void onDrawItem(const DRAWITEMSTRUCT& item);
   void onClose();
-  void onSettingChange(const char* area);
+  void onSettingChange(const wchar_t* area);
   // The list's context menu, from a right-click on a row or from the keyboard on the selected row
   // (`place` is -1 then).
   void lv1ContextPopup(LPARAM place);
@@ -109,18 +106,17 @@ class MainWindow : private MainWindowView {
   WindowFont font_;
   OwnedFont statusFont_;
   DisplayScale scale_{DesignTextHeight};
-  HWND hwnd_ = nullptr;
   std::array<Button, 7> buttons_;
   std::unique_ptr<FolderListView> lv1_;
   HWND stat1_ = nullptr;
   HWND progress1_ = nullptr;
+  std::string progressText_;  // what progress1_ shows
   std::unique_ptr<Win32WindowThread> windowThread_;
   std::unique_ptr<Win32RepeatingTimer> sampler_;
   // Made once the window can take posted tasks; gone before them.
   std::unique_ptr<MainWindowLogic> logic_;
   HWND lastFocus_ = nullptr;
   bool updatingList_ = false;  // the window itself is setting check boxes
-  bool endLoopOnDestroy_ = true;
 };
 
 }  // namespace tarnwick::ui::win32

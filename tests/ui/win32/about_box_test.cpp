@@ -85,12 +85,15 @@ TEST_F(AboutBoxTest, FrameAndControlsAtTheirPlaces) {
   EXPECT_EQ(about_.hintOf(AboutControl::Image1), AboutBoxTexts().webAddress);
 }
 
-// On a monitor of 144 dpi every box is half as large again, and the window takes the rectangle
-// the system suggests; back at 96 dpi all is as it was.
+// On a monitor of 144 dpi every box grows as the main window's do, with the text height of the
+// window font there, and the window takes the rectangle the system suggests; back at 96 dpi all
+// is as it was.
 TEST_F(AboutBoxTest, AnotherMonitorsResolutionRescalesTheWindowAndItsControls) {
   for (int dpi : {144, 96}) {
     SCOPED_TRACE(dpi);
-    RECT suggested{30, 20, 30 + MulDiv(298, dpi, 96), 20 + MulDiv(287, dpi, 96)};
+    const int textHeight = testing::TahomaTextHeight(dpi);
+    const auto scaled = [textHeight](int design) { return MulDiv(design, textHeight, 13); };
+    RECT suggested{30, 20, 30 + scaled(298), 20 + scaled(287)};
     AdjustWindowRectEx(&suggested, GetWindowLongW(about_.window(), GWL_STYLE), FALSE,
                        GetWindowLongW(about_.window(), GWL_EXSTYLE));
     SendMessageW(about_.window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
@@ -99,10 +102,9 @@ TEST_F(AboutBoxTest, AnotherMonitorsResolutionRescalesTheWindowAndItsControls) {
     GetWindowRect(about_.window(), &outer);
     GetClientRect(about_.window(), &client);
     EXPECT_TRUE(EqualRect(&outer, &suggested));
-    EXPECT_EQ(client.right, MulDiv(298, dpi, 96));
+    EXPECT_EQ(client.right, scaled(298));
     const RECT image3 = about_.controlBounds(AboutControl::image3);
-    const RECT expected{MulDiv(128, dpi, 96), MulDiv(233, dpi, 96), MulDiv(176, dpi, 96),
-                        MulDiv(281, dpi, 96)};
+    const RECT expected{scaled(128), scaled(233), scaled(176), scaled(281)};
     EXPECT_TRUE(EqualRect(&image3, &expected));
     // The window paints at the new size: the check mark's middle is no longer the plain face.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);

@@ -82,10 +82,10 @@ class Program {
     auto* program = reinterpret_cast<Program*>(self);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
     if (owner == program->process_.dwProcessId && IsWindowVisible(window) &&
-        std::string(name) == MainWindow::ClassName) {
+        std::wstring(name) == MainWindow::ClassName) {
       program->window_ = window;
       return FALSE;
     }

@@ -1,0 +1,161 @@
+// The main window's controls: made in Tab order, given their fonts and pictures at the window's
+// resolution, placed as the window's size asks, and drawn where the system leaves it to the window.
+#include "ui/win32/main_window.h"
+
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/win32_platform.h"
+#include "ui/win32/checked.h"
+#include "ui/win32/picture_button.h"
+
+namespace tarnwick::ui::win32 {
+
+namespace {
+
+constexpr int PictureSize = 32;
+constexpr int PictureGap = 4;
+constexpr int ProgressGap = 8;
+// The panels' raised bevel stays one pixel wide at every resolution.
+constexpr int Bevel = 1;
+
+}  // namespace
+
+void MainWindow::createControls() {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  // Created in Tab order: the dialog manager visits the controls in the order they were made.
+  std::array<Button*, 7> tabOrder{};
+  for (Button& button : buttons_)
+    tabOrder[static_cast<std::size_t>(button.entry.tabOrder)] = &button;
+  for (Button* button : tabOrder) {
+    button->hwnd = Checked(
+        CreateWindowExA(0, WC_BUTTONA, button->entry.caption,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, hwnd(),
+                        reinterpret_cast<HMENU>(INT_PTR(button->id)), instance, nullptr),
+        "Creating a toolbar button");
+  }
+  lv1_ = std::make_unique<FolderListView>(hwnd(), lv1Id, font_.font.get());
+  stat1_ =
+      Checked(CreateWindowExA(
+                  0, STATUSCLASSNAMEA, "",
+                  WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
+                  0, hwnd(), reinterpret_cast<HMENU>(INT_PTR(stat1Id)), instance, nullptr),
+              "Creating the status line");
+  SendMessageA(stat1_, SB_SIMPLE, TRUE, 0);
+  // What a run is doing, or what it could not read, at the right end of the status line.
+  progress1_ =
+      Checked(CreateWindowExA(0, WC_STATICA, "", WS_CHILD | SS_RIGHT | SS_NOPREFIX | SS_CENTERIMAGE,
+                              0, 0, 0, 0, stat1_, reinterpret_cast<HMENU>(INT_PTR(progress1Id)),
+                              instance, nullptr),
+              "Creating the progress text");
+  applyFonts();
+}
+
+void MainWindow::applyFonts() {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const int pictureSize = scale_(PictureSize);
+  for (Button& button : buttons_) {
+    SendMessageA(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+    // Resource names ignore case: "get_data" is the icon GET_DATA. The icon files hold every
+    // size the resolutions need, so each is drawn, not stretched.
+    button.icon.reset(static_cast<HICON>(
+        LoadImageA(instance, button.entry.picture, IMAGE_ICON, pictureSize, pictureSize, 0)));
+  }
+  SendMessageA(lv1_->hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+  if (statusFont_)
+    SendMessageA(stat1_, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont_.get()), FALSE);
+  SendMessageA(progress1_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(
+                   statusFont_ ? statusFont_.get()
+                               : reinterpret_cast<HFONT>(SendMessageA(stat1_, WM_GETFONT, 0, 0))),
+               FALSE);
+}
+
+void MainWindow::layout() {
+  if (!lv1_) return;
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  const int toolbar = scale_(ToolbarHeight);
+  const int margin = scale_(ButtonMargin);
+  const int buttonWidth = scale_(ButtonWidth);
+  const int buttonHeight = scale_(ButtonHeight);
+  const int status = scale_(StatusHeight);
+
+  HDWP moves = BeginDeferWindowPos(static_cast<int>(buttons_.size()) + 2);
+  const auto place = [&moves](HWND window, int x, int y, int w, int h) {
+    if (moves)
+      moves = DeferWindowPos(moves, window, nullptr, x, y, std::max(w, 0), std::max(h, 0),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  // The buttons from the left edge in the order they read; those that follow the right edge are
+  // laid out from it, the last one nearest it.
+  int left = Bevel + margin;
+  int right = width - Bevel - margin;
+  for (const Button& button : buttons_) {
+    if (button.entry.followsRightEdge) continue;
+    place(button.hwnd, left, Bevel + margin, buttonWidth, buttonHeight);
+    left += buttonWidth + 2 * margin;
+  }
+  for (auto button = buttons_.rbegin(); button != buttons_.rend(); ++button) {
+    if (!button->entry.followsRightEdge) continue;
+    place(button->hwnd, right - buttonWidth, Bevel + margin, buttonWidth, buttonHeight);
+    right -= buttonWidth + 2 * margin;
+  }
+  place(lv1_->hwnd(), Bevel, toolbar + Bevel, width - 2 * Bevel,
+        height - toolbar - 2 * Bevel - status);
+  place(stat1_, Bevel, height - Bevel - status, width - 2 * Bevel, status);
+  if (moves) EndDeferWindowPos(moves);
+  lv1_->divideColumns();
+  // The progress text keeps to the right end of the status line.
+  showProgress(std::string(progressText_));
+  // The bevels move with the edges.
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void MainWindow::paintPanels() {
+  PaintContext paint(hwnd());
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int toolbar = scale_(ToolbarHeight);
+  RECT pnl1{0, 0, client.right, toolbar};
+  RECT pnl2{0, toolbar, client.right, client.bottom};
+  DrawEdge(paint.dc(), &pnl1, BDR_RAISEDINNER, BF_RECT);
+  DrawEdge(paint.dc(), &pnl2, BDR_RAISEDINNER, BF_RECT);
+}
+
+void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
+  for (const Button& button : buttons_)
+    if (button.hwnd == item.hwndItem)
+      DrawPictureButton(item, button.icon.get(), font_.font.get(),
+                        {scale_(PictureSize), scale_(PictureGap)});
+}
+
+void MainWindow::showProgress(const std::string& text) {
+  progressText_ = text;
+  const std::wstring wide = platform::win32::DisplayWide(text);
+  SetWindowTextW(progress1_, wide.c_str());
+  if (text.empty()) {
+    ShowWindow(progress1_, SW_HIDE);
+    return;
+  }
+  RECT bar{};
+  GetClientRect(stat1_, &bar);
+  SIZE extent{};
+  {
+    const WindowContext context(progress1_);
+    GdiSelection selected(context.dc(),
+                          reinterpret_cast<HFONT>(SendMessageA(progress1_, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(context.dc(), wide.c_str(), static_cast<int>(wide.size()), &extent);
+  }
+  const int gap = scale_(ProgressGap);
+  const int width = std::min<int>(extent.cx + gap, bar.right / 2);
+  SetWindowPos(progress1_, nullptr, bar.right - width - gap / 2, 0, width, bar.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(progress1_, nullptr, TRUE);
+}
+
+}  // namespace tarnwick::ui::win32
