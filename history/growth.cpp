@@ -55,9 +55,10 @@ std::vector<GrownDirectory> CompareDirectories(const std::vector<RecordedDirecto
     grown.push_back(directory);
   }
   const auto magnitude = [](std::int64_t c) { return c < 0 ? -c : c; };
-  std::stable_sort(grown.begin(), grown.end(), [&](const GrownDirectory& a, const GrownDirectory& b) {
-    return magnitude(a.change) > magnitude(b.change);
-  });
+  std::stable_sort(grown.begin(), grown.end(),
+                   [&](const GrownDirectory& a, const GrownDirectory& b) {
+                     return magnitude(a.change) > magnitude(b.change);
+                   });
   if (grown.size() > listed) grown.resize(listed);
   return grown;
 }

@@ -21,7 +21,7 @@ std::int64_t SizeChange(std::uint64_t now, std::uint64_t then);
 std::string ChangeText(std::int64_t change, char decimalSeparator);
 
 struct GrownDirectory {
-  std::string path;                             // below the folder
+  std::string path;                            // below the folder
   std::optional<std::uint64_t> before, after;  // nothing: under a thousandth of the folder then
   std::int64_t change = 0;  // where one side is missing, counted from the share that was kept
 };

@@ -19,8 +19,7 @@ std::int64_t AsIfUtc(const platform::LocalTime& time) {
   using namespace std::chrono;
   const sys_days day{year_month_day{year{time.year}, month{static_cast<unsigned>(time.month)},
                                     std::chrono::day{static_cast<unsigned>(time.day)}}};
-  return day.time_since_epoch().count() * kDay + time.hour * 3600 + time.minute * 60 +
-         time.second;
+  return day.time_since_epoch().count() * kDay + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
 // The moment a local date begins. The zone's offset is read at that moment, and once more where
@@ -37,8 +36,8 @@ struct DateStep {
   int days = 0;    // a tick every so many days from the first date
   int months = 0;  // or on the first of every so many months
 };
-constexpr DateStep kDateSteps[] = {{1, 0},  {2, 0},  {7, 0},  {14, 0}, {0, 1},  {0, 2},
-                                   {0, 3},  {0, 6},  {0, 12}, {0, 24}, {0, 60}, {0, 120}};
+constexpr DateStep kDateSteps[] = {{1, 0}, {2, 0}, {7, 0},  {14, 0}, {0, 1},  {0, 2},
+                                   {0, 3}, {0, 6}, {0, 12}, {0, 24}, {0, 60}, {0, 120}};
 
 std::vector<history::UtcSeconds> DateTickTimes(platform::Platform& platform, DateStep step,
                                                history::UtcSeconds first,
@@ -55,9 +54,8 @@ std::vector<history::UtcSeconds> DateTickTimes(platform::Platform& platform, Dat
     date = ym / 1;
   }
   for (int guard = 0; guard < 1000; ++guard) {
-    const history::UtcSeconds at = LocalMidnight(platform, int(date.year()),
-                                                 int(unsigned(date.month())),
-                                                 int(unsigned(date.day())));
+    const history::UtcSeconds at = LocalMidnight(
+        platform, int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
     if (at > last) break;
     if (at >= first) times.push_back(at);
     if (step.months > 0)
@@ -81,7 +79,11 @@ std::uint64_t SizeStep(std::uint64_t span, std::uint64_t top, int wanted) {
   const long double inUnit = raw / unit;
   const long double power = std::pow(10.0L, std::floor(std::log10(inUnit)));
   const long double mantissa = inUnit / power;
-  long double nice = mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 2.5L ? 2.5L : mantissa <= 5 ? 5 : 10;
+  long double nice = mantissa <= 1      ? 1
+                     : mantissa <= 2    ? 2
+                     : mantissa <= 2.5L ? 2.5L
+                     : mantissa <= 5    ? 5
+                                        : 10;
   long double step = nice * power * unit;
   // A step past half the next unit is the next unit itself: "1 GB" rather than "1000 MB".
   if (step >= unit * 512 && step < unit * 1024) step = unit * 1024;
@@ -148,13 +150,23 @@ HistoryChart LayOutChart(const std::vector<ChartValue>& values, const Rect& area
   const int inset = std::min(4, chart.plot.width() / 4);
   const int left = chart.plot.left + inset, width = chart.plot.width() - 2 * inset;
   const auto xOf = [&](history::UtcSeconds time) {
-    return left + static_cast<int>(std::lround(
-                      Fraction(static_cast<long double>(time - chart.first),
-                               static_cast<long double>(chart.last - chart.first)) *
-                      width));
+    return left + static_cast<int>(
+                      std::lround(Fraction(static_cast<long double>(time - chart.first),
+                                           static_cast<long double>(chart.last - chart.first)) *
+                                  width));
   };
-  // The shortest step whose texts, each centred on its tick, stay apart.
+  // The shortest step whose texts, each centred on its tick, stay apart. A step with plainly too
+  // many ticks for the width, by the first date's text, is not tried: years of daily surveys
+  // would otherwise make thousands of texts.
+  const int sampleWidth =
+      font.textWidth(DateText(platform, platform.localTimeAt(chart.first), settings));
   for (const DateStep& dateStep : kDateSteps) {
+    const long double stepSeconds =
+        dateStep.days > 0 ? dateStep.days * kDay : dateStep.months * 28.0L * kDay;
+    const long double count = static_cast<long double>(chart.last - chart.first) / stepSeconds;
+    if (count * (sampleWidth + 2 * ChartLabelGap) > 2.0L * std::max(width, 1) &&
+        &dateStep != &kDateSteps[std::size(kDateSteps) - 1])
+      continue;
     std::vector<ChartTick> ticks;
     for (const history::UtcSeconds at : DateTickTimes(platform, dateStep, chart.first, chart.last))
       ticks.push_back({xOf(at), DateText(platform, platform.localTimeAt(at), settings)});
@@ -168,7 +180,8 @@ HistoryChart LayOutChart(const std::vector<ChartValue>& values, const Rect& area
       break;
     }
   }
-  for (const ChartValue& value : values) chart.points.push_back({xOf(value.time), yOf(value.bytes)});
+  for (const ChartValue& value : values)
+    chart.points.push_back({xOf(value.time), yOf(value.bytes)});
   return chart;
 }
 

@@ -42,8 +42,8 @@ struct HistoryChart {
   std::vector<ChartTick> dateTicks;
   // The surveys, oldest first; a line joins each to the next.
   std::vector<Point> points;
-  std::uint64_t low = 0, high = 0;            // sizes at the frame's bottom and top
-  history::UtcSeconds first = 0, last = 0;    // times at the points' left and right
+  std::uint64_t low = 0, high = 0;          // sizes at the frame's bottom and top
+  history::UtcSeconds first = 0, last = 0;  // times at the points' left and right
 };
 
 inline constexpr int ChartLabelGap = 6;

@@ -14,8 +14,9 @@ GrowthView GrowthViewOf(const std::optional<history::Growth>& growth, const std:
                         platform::Platform& platform, const RegionalSettings& settings) {
   GrowthView view;
   if (!growth) {
-    view.heading = "Fewer than two surveys of this folder in the period keep its folders; "
-                   "nothing to compare.";
+    view.heading =
+        "Fewer than two surveys of this folder in the period keep its folders; "
+        "nothing to compare.";
     return view;
   }
   const char separator = settings.decimalSeparator;
@@ -43,8 +44,7 @@ std::string SurveyTimeText(platform::Platform& platform, history::UtcSeconds tim
 
 std::vector<std::string> RecordedCaptions(const HistorySource& source) {
   std::vector<std::string> captions;
-  history::OpenedStore opened =
-      history::OpenSurveyStore(source.platform, history::StoreUse::Read);
+  history::OpenedStore opened = history::OpenSurveyStore(source.platform, history::StoreUse::Read);
   if (opened.store) {
     const history::StoreStatus status =
         opened.store->captions(source.computer, history::Measure{}, captions);
@@ -62,8 +62,7 @@ HistoryView ReadHistoryView(const HistorySource& source, const std::string& capt
     view.failed = true;
     return view;
   };
-  history::OpenedStore opened =
-      history::OpenSurveyStore(source.platform, history::StoreUse::Read);
+  history::OpenedStore opened = history::OpenSurveyStore(source.platform, history::StoreUse::Read);
   if (opened.off) return failed("The history store is off (TARNWICK_HISTORY=off).");
   if (!opened.status.ok()) return failed(opened.status.error);
   std::vector<history::FolderPoint> points;

@@ -40,10 +40,10 @@ struct GrowthPeriod {
   const char* span;  // as `history --since` reads it; null for the survey before
 };
 inline constexpr std::array<GrowthPeriod, 5> GrowthPeriods{{{"Since the survey before", nullptr},
-                                                           {"Past 7 days", "7d"},
-                                                           {"Past 4 weeks", "4w"},
-                                                           {"Past 3 months", "3m"},
-                                                           {"Past year", "1y"}}};
+                                                            {"Past 7 days", "7d"},
+                                                            {"Past 4 weeks", "4w"},
+                                                            {"Past 3 months", "3m"},
+                                                            {"Past year", "1y"}}};
 
 struct SurveyLine {
   std::string time;    // local, in the regional settings

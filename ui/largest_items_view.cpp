@@ -59,6 +59,8 @@ void ShowChangesSince(LargestItemsView& view, const std::string& since,
   view.changeSince = "Change since " + since;
   LargestSection& section = view.directories;
   section.showsChange = true;
+  section.changeTitle = LargestChangeColumn;
+  view.files.showsChange = true;
   section.changes.assign(section.entries.size(), {});
   for (std::size_t i = 0; i < section.entries.size(); ++i) {
     const LargestEntry& entry = section.entries[i];

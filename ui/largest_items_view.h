@@ -42,8 +42,10 @@ struct LargestSection {
   std::string emptyText;              // shown instead of the list when it has no entry
   // With the change column: each entry's change against the earlier survey
   // (`LargestItemsView::changeSince`), "+1.5 MB", in the entries' order; empty where the store
-  // does not hold the entry's size then.
+  // does not hold the entry's size then. The files' list keeps the column's room, blank and
+  // untitled (the store keeps no files), so that the figures of both lists line up.
   bool showsChange = false;
+  std::string changeTitle;
   std::vector<std::string> changes;
 };
 

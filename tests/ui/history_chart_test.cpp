@@ -87,9 +87,8 @@ class HistoryChartTest : public ::testing::Test {
 };
 
 TEST_F(HistoryChartTest, ThreeSurveysLieBetweenRoundSizesAndTheirDates) {
-  const std::vector<ChartValue> values{{December1, GB},
-                                       {December1 + 7 * Day, GB + GB / 2},
-                                       {December1 + 14 * Day, GB + GB / 4}};
+  const std::vector<ChartValue> values{
+      {December1, GB}, {December1 + 7 * Day, GB + GB / 2}, {December1 + 14 * Day, GB + GB / 4}};
   const HistoryChart chart = layOut(values);
   expectSound(chart, 600);
   EXPECT_LE(chart.low, GB);

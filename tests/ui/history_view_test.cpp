@@ -73,19 +73,17 @@ TEST_F(HistoryViewTest, ShowsTheFoldersSurveysAndWhatGrewOverEachPeriod) {
   EXPECT_EQ(view.heading, "/srv/temp  (1.34 MB; 3 surveys)");
   ASSERT_EQ(view.values.size(), 3u);
   EXPECT_EQ(view.values.front().time, December1);
-  EXPECT_THAT(view.surveys,
-              ElementsAre(SurveyLine{"2026-12-29", "1.34 MB", "-97.66 KB"},
-                          SurveyLine{"2026-12-11", "1.43 MB", "+488.28 KB"},
-                          SurveyLine{"2026-12-01", "976.56 KB", ""}));
+  EXPECT_THAT(view.surveys, ElementsAre(SurveyLine{"2026-12-29", "1.34 MB", "-97.66 KB"},
+                                        SurveyLine{"2026-12-11", "1.43 MB", "+488.28 KB"},
+                                        SurveyLine{"2026-12-01", "976.56 KB", ""}));
 
   // Against the survey before: what changed most first, the folder itself at the top.
   const GrowthView& last = view.growth[0];
   EXPECT_EQ(last.heading, "From 2026-12-11 to 2026-12-29");
-  EXPECT_THAT(last.lines,
-              ElementsAre(GrowthLine{"Temp", "1.43 MB", "1.34 MB", "-97.66 KB"},
-                          GrowthLine{"cache", "976.56 KB", "683.59 KB", "-292.97 KB"},
-                          GrowthLine{"logs", "292.97 KB", "341.8 KB", "+48.83 KB"},
-                          GrowthLine{"new", "under 1.46 KB", "48.83 KB", "+48.83 KB"}));
+  EXPECT_THAT(last.lines, ElementsAre(GrowthLine{"Temp", "1.43 MB", "1.34 MB", "-97.66 KB"},
+                                      GrowthLine{"cache", "976.56 KB", "683.59 KB", "-292.97 KB"},
+                                      GrowthLine{"logs", "292.97 KB", "341.8 KB", "+48.83 KB"},
+                                      GrowthLine{"new", "under 1.46 KB", "48.83 KB", "+48.83 KB"}));
   // The past 4 weeks reach back before the 11th: the latest survey before them is the 1st's.
   EXPECT_EQ(view.growth[2].heading, "From 2026-12-01 to 2026-12-29");
   // The past 7 days hold one survey: it is compared with the one before the period.

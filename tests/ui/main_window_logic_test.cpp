@@ -336,7 +336,9 @@ TEST_F(MainWindowLogicTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolder
   ASSERT_TRUE(view.directories.showsChange);
   EXPECT_THAT(view.directories.changes, ElementsAre("+2.93 KB", "0 bytes"));
   EXPECT_EQ(view.changeSince.rfind("Change since ", 0), 0u) << view.changeSince;
-  EXPECT_FALSE(view.files.showsChange) << "the store keeps no files";
+  EXPECT_EQ(view.directories.changeTitle, LargestChangeColumn);
+  EXPECT_TRUE(view.files.changeTitle.empty()) << "the store keeps no files";
+  EXPECT_TRUE(view.files.changes.empty());
 
   logic.contextCommand(1, 7);
   EXPECT_NE(logic.rowWindow(RowWindowKind::History, 7), nullptr);

@@ -40,8 +40,13 @@ QTreeWidget* MakeFigureList(const char* name, std::initializer_list<const char*>
   header->setStretchLastSection(false);
   header->setSectionsMovable(false);
   header->setSectionResizeMode(0, QHeaderView::Stretch);
-  for (int column = 1; column < labels.size(); ++column)
-    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  // Figures get the width of a wide one, measured once: fitting the columns to a thousand lines
+  // would measure every line at each layout.
+  const int figure = list->fontMetrics().horizontalAdvance(QStringLiteral("+1023.99 MB")) + 16;
+  for (int column = 1; column < labels.size(); ++column) {
+    header->setSectionResizeMode(column, QHeaderView::Fixed);
+    header->resizeSection(column, figure);
+  }
   return list;
 }
 
@@ -75,8 +80,8 @@ HistoryChart HistoryChartWidget::chart() const {
     return metrics.horizontalAdvance(ToQString(text));
   };
   const QRect room = rect().adjusted(8, 6, -12, -4);
-  return LayOutChart(values_, Rect::fromSize(room.x(), room.y(), room.width(), room.height()),
-                     font, platform_, settings_);
+  return LayOutChart(values_, Rect::fromSize(room.x(), room.y(), room.width(), room.height()), font,
+                     platform_, settings_);
 }
 
 void HistoryChartWidget::paintEvent(QPaintEvent*) {
@@ -92,9 +97,9 @@ void HistoryChartWidget::paintEvent(QPaintEvent*) {
     painter.setPen(grid);
     painter.drawLine(plot.left(), tick.position, plot.right(), tick.position);
     painter.setPen(text);
-    painter.drawText(QRect(0, tick.position - lineHeight / 2, plot.left() - ChartLabelGap,
-                           lineHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, ToQString(tick.text));
+    painter.drawText(
+        QRect(0, tick.position - lineHeight / 2, plot.left() - ChartLabelGap, lineHeight),
+        Qt::AlignRight | Qt::AlignVCenter, ToQString(tick.text));
   }
   for (const ChartTick& tick : chart.dateTicks) {
     painter.setPen(grid);
@@ -102,9 +107,9 @@ void HistoryChartWidget::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     const QString label = ToQString(tick.text);
     const int width = fontMetrics().horizontalAdvance(label);
-    painter.drawText(QRect(tick.position - width / 2, plot.bottom() + ChartLabelGap, width,
-                           lineHeight),
-                     Qt::AlignCenter, label);
+    painter.drawText(
+        QRect(tick.position - width / 2, plot.bottom() + ChartLabelGap, width, lineHeight),
+        Qt::AlignCenter, label);
   }
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(plot.adjusted(0, 0, -1, -1));
@@ -139,8 +144,8 @@ HistoryWindow::HistoryWindow(std::size_t row, platform::Platform& platform, QWid
   layout->addWidget(chart_, 3);
 
   auto* lists = new QHBoxLayout;
-  surveys_ = MakeFigureList("surveys",
-                            {HistoryTimeColumn, HistorySizeColumn, HistoryChangeColumn}, this);
+  surveys_ =
+      MakeFigureList("surveys", {HistoryTimeColumn, HistorySizeColumn, HistoryChangeColumn}, this);
   lists->addWidget(surveys_, 2);
 
   auto* grew = new QVBoxLayout;
@@ -152,7 +157,8 @@ HistoryWindow::HistoryWindow(std::size_t row, platform::Platform& platform, QWid
   top->addWidget(title);
   period_ = new QComboBox(this);
   period_->setObjectName(QStringLiteral("period"));
-  for (const GrowthPeriod& period : GrowthPeriods) period_->addItem(QString::fromLatin1(period.text));
+  for (const GrowthPeriod& period : GrowthPeriods)
+    period_->addItem(QString::fromLatin1(period.text));
   title->setBuddy(period_);
   top->addWidget(period_, 1);
   grew->addLayout(top);
@@ -161,10 +167,9 @@ HistoryWindow::HistoryWindow(std::size_t row, platform::Platform& platform, QWid
   growthHeading_->setTextFormat(Qt::PlainText);
   growthHeading_->setWordWrap(true);
   grew->addWidget(growthHeading_);
-  growth_ = MakeFigureList("growth",
-                           {GrowthNameColumn, GrowthBeforeColumn, GrowthAfterColumn,
-                            GrowthChangeColumn},
-                           this);
+  growth_ = MakeFigureList(
+      "growth", {GrowthNameColumn, GrowthBeforeColumn, GrowthAfterColumn, GrowthChangeColumn},
+      this);
   grew->addWidget(growth_, 1);
   lists->addLayout(grew, 3);
   layout->addLayout(lists, 2);

@@ -155,6 +155,7 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
                                             QItemSelectionModel::NoUpdate);
   // Only where the store holds an earlier survey to count from.
   list->setColumnHidden(ChangeColumn, !section.showsChange);
+  list->headerItem()->setText(ChangeColumn, ToQString(section.changeTitle));
   // An empty section shows why in place of an empty list.
   const bool empty = section.entries.empty();
   list->setVisible(!empty);

@@ -6,6 +6,7 @@
 
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
+#include "ui/win32/owned_window.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -29,34 +30,6 @@ constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
 const WindowClass LargestItemsClass{LargestItemsWindow::ClassName, CS_HREDRAW | CS_VREDRAW,
                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true};
 
-// The window font in bold, for the sections' headings.
-OwnedFont BoldOf(HFONT font) {
-  LOGFONTW face{};
-  GetObjectW(font, sizeof face, &face);
-  face.lfWeight = FW_BOLD;
-  return OwnedFont(CreateFontIndirectW(&face));
-}
-
-// The outer rectangle of a window of the given client size, centred on the owner and kept on the
-// owner's monitor.
-RECT PlaceOver(HWND owner, int clientWidth, int clientHeight) {
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  RECT ownerRect{};
-  GetWindowRect(owner, &ownerRect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  const int left = std::clamp<int>((ownerRect.left + ownerRect.right - width) / 2, work.left,
-                                   std::max<int>(work.left, work.right - width));
-  const int top = std::clamp<int>((ownerRect.top + ownerRect.bottom - height) / 2, work.top,
-                                  std::max<int>(work.top, work.bottom - height));
-  return RECT{left, top, left + width, top + height};
-}
-
 }  // namespace
 
 LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open)
@@ -66,7 +39,8 @@ LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view,
   // A folder with nothing to list opens at the smallest height, not as a tall empty window.
   const bool nothingToList = view.directories.entries.empty() && view.files.entries.empty();
   const RECT place = PlaceOver(owner, scale_(DesignClientWidth),
-                               scale_(nothingToList ? MinimumClientHeight : DesignClientHeight));
+                               scale_(nothingToList ? MinimumClientHeight : DesignClientHeight),
+                               WindowStyle, WindowExStyle);
   create(LargestItemsClass, WindowExStyle, L"", WindowStyle, place, owner,
          "Creating the largest items window");
   createControls();
@@ -114,13 +88,7 @@ void LargestItemsWindow::refill(const LargestItemsView& view) {
 }
 
 void LargestItemsWindow::followOwner(bool ownerMinimised) {
-  if (ownerMinimised && IsWindowVisible(hwnd())) {
-    ShowWindow(hwnd(), SW_HIDE);
-    hiddenWithOwner_ = true;
-  } else if (!ownerMinimised && hiddenWithOwner_) {
-    ShowWindow(hwnd(), SW_SHOWNA);
-    hiddenWithOwner_ = false;
-  }
+  follower_.follow(hwnd(), ownerMinimised);
 }
 
 void LargestItemsWindow::fill(const LargestItemsView& view) {
@@ -229,13 +197,10 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
       layout();
       return 0;
-    case WM_GETMINMAXINFO: {
-      RECT smallest{0, 0, scale_(MinimumClientWidth), scale_(MinimumClientHeight)};
-      AdjustWindowRectEx(&smallest, WindowStyle, FALSE, WindowExStyle);
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.right - smallest.left,
-                                                               smallest.bottom - smallest.top};
+    case WM_GETMINMAXINFO:
+      LimitTrackSize(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight), WindowStyle,
+                     WindowExStyle);
       return 0;
-    }
     case WM_COMMAND:
       // The dialog manager's Enter and Esc.
       if (LOWORD(wParam) == IDOK) openSelectedEntry();

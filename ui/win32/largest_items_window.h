@@ -13,6 +13,7 @@
 #include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/largest_section_view.h"
+#include "ui/win32/owned_window.h"
 #include "ui/win32/window_base.h"
 
 namespace tarnwick::ui::win32 {
@@ -77,7 +78,7 @@ class LargestItemsWindow : public WindowBase {
   OwnedFont boldFont_;
   DisplayScale scale_{DesignTextHeight};
   HWND lastFocus_ = nullptr;
-  bool hiddenWithOwner_ = false;
+  OwnerFollower follower_;
 };
 
 }  // namespace tarnwick::ui::win32

@@ -64,8 +64,8 @@ TEST_F(HistoryWindowTest, ShowsTheSurveysTheirChartAndWhatGrew) {
   auto* history = rowWindow<HistoryWindow>();
   ASSERT_NE(history, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(history));
-  EXPECT_EQ(history->windowTitle(), QStringLiteral("History: ") +
-                                        QString::fromStdString(rows()[Row].Caption));
+  EXPECT_EQ(history->windowTitle(),
+            QStringLiteral("History: ") + QString::fromStdString(rows()[Row].Caption));
   const auto* surveys = history->findChild<QTreeWidget*>(QStringLiteral("surveys"));
   ASSERT_NE(surveys, nullptr);
   EXPECT_EQ(column(surveys, 1), QStringList({"11.73 KB", "7.82 KB"}));
@@ -81,8 +81,8 @@ TEST_F(HistoryWindowTest, ShowsTheSurveysTheirChartAndWhatGrew) {
 
   auto* growth = history->findChild<QTreeWidget*>(QStringLiteral("growth"));
   ASSERT_NE(growth, nullptr);
-  EXPECT_EQ(column(growth, 0).mid(0, 2), QStringList({QString::fromStdString(rows()[Row].Caption),
-                                                      QStringLiteral("music")}));
+  EXPECT_EQ(column(growth, 0).mid(0, 2),
+            QStringList({QString::fromStdString(rows()[Row].Caption), QStringLiteral("music")}));
   EXPECT_EQ(column(growth, 3).mid(0, 2), QStringList({"+3.91 KB", "+3.91 KB"}));
   // Another period gives that period's comparison; both surveys lie within the past year.
   auto* period = history->findChild<QComboBox*>(QStringLiteral("period"));
@@ -111,8 +111,11 @@ TEST_F(HistoryWindowTest, LargestItemsShowEachFoldersChangeOnceASurveyCameBefore
   EXPECT_EQ(folders->headerItem()->text(3), QString::fromLatin1(LargestChangeColumn));
   EXPECT_EQ(column(folders, 0), QStringList({"music", "mail"}));
   EXPECT_EQ(column(folders, 3), QStringList({"0 bytes", "+2 KB"}));
+  // The files' list keeps the column's room, blank, so that the figures line up.
   auto* files = largest->findChild<QTreeWidget*>(QStringLiteral("files"));
-  EXPECT_TRUE(files->isColumnHidden(3));
+  EXPECT_FALSE(files->isColumnHidden(3));
+  EXPECT_EQ(files->headerItem()->text(3), QString());
+  EXPECT_EQ(files->header()->sectionPosition(1), folders->header()->sectionPosition(1));
 }
 
 }  // namespace
