@@ -53,8 +53,7 @@ LargestItemsView ViewOfLargestItems(const FolderList& list, std::size_t row,
   return view;
 }
 
-void ShowChangesSince(LargestItemsView& view, const std::string& since,
-                      const std::vector<history::RecordedDirectory>& earlier,
+void ShowChangesSince(LargestItemsView& view, const std::string& since, const EarlierSizes& earlier,
                       const std::vector<LargestItem>& directories, char decimalSeparator) {
   view.changeSince = "Change since " + since;
   LargestSection& section = view.directories;
@@ -65,13 +64,11 @@ void ShowChangesSince(LargestItemsView& view, const std::string& since,
   for (std::size_t i = 0; i < section.entries.size(); ++i) {
     const LargestEntry& entry = section.entries[i];
     const auto item = std::find_if(directories.begin(), directories.end(),
-                                   [&](const LargestItem& i) { return i.path == entry.path; });
-    const auto then =
-        std::find_if(earlier.begin(), earlier.end(),
-                     [&](const history::RecordedDirectory& d) { return d.path == entry.name; });
-    if (item == directories.end() || then == earlier.end()) continue;
+                                   [&](const LargestItem& d) { return d.path == entry.path; });
+    const auto then = earlier.bytes.find(entry.name);
+    if (item == directories.end() || then == earlier.bytes.end()) continue;
     section.changes[i] =
-        history::ChangeText(history::SizeChange(item->bytes, then->bytes), decimalSeparator);
+        history::ChangeText(history::SizeChange(item->bytes, then->second), decimalSeparator);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/folder_list.h"
-#include "history/survey_record.h"
+#include "ui/map_image.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 
@@ -68,10 +68,10 @@ LargestItemsView ViewOfLargestItems(const FolderList& list, std::size_t row,
                                     const platform::PathStyle& style);
 
 // Shows each listed folder's change since an earlier survey of the same folder, as the store
-// recorded its large directories (paths below the folder); `since` names that survey. The column
-// appears even where no entry was recorded then, so that the window says what it compared with.
-void ShowChangesSince(LargestItemsView& view, const std::string& since,
-                      const std::vector<history::RecordedDirectory>& earlier,
+// recorded its large directories (sizes by path below the folder); `since` names that survey. The
+// column appears even where no entry was recorded then, so that the window says what it compared
+// with.
+void ShowChangesSince(LargestItemsView& view, const std::string& since, const EarlierSizes& earlier,
                       const std::vector<LargestItem>& directories, char decimalSeparator);
 
 // What a double-click on an entry hands the launcher: a directory itself, a file's folder.

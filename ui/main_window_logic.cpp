@@ -1,14 +1,15 @@
 #include "ui/main_window_logic.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 #include "core/regional_settings.h"
-#include "history/open_store.h"
 #include "history/recording.h"
 #include "history/time_text.h"
 #include "report/report.h"
 #include "ui/double_click.h"
+#include "ui/map_history.h"
 
 namespace tarnwick::ui {
 
@@ -44,13 +45,16 @@ MainWindowLogic::MainWindowLogic(platform::Platform& platform, MainWindowView& v
 void MainWindowLogic::recordSurveys() {
   // On the run's thread, where the store is opened too, so that a slow disk holds up no painting;
   // the window's commands wait for the run, so nothing else asks for the computer's name then.
-  runner_->recordSurvey = [this, recorded = recordedSurvey_](history::RecordedSurvey& survey) {
+  runner_->recordSurvey = [this](history::RecordedSurvey& survey) {
     history::RecordedSurvey record = history::NewSurveyRecord(
         platform_, computerInfo_.Identification().LocalComputerName(), history::Measure{});
     record.folders = std::move(survey.folders);
-    const history::RecordingResult result = history::RecordSurvey(platform_, record);
-    if (result.recorded) recorded->store(record.id);
-    return result.error;
+    const std::string error = history::RecordSurvey(platform_, record).error;
+    // What the store held before this survey colours its maps by change.
+    std::map<std::string, EarlierSizes> earlier = EarlierSizesBefore(platform_, record);
+    const std::lock_guard lock(earlierMutex_);
+    earlier_ = std::move(earlier);
+    return error;
   };
 }
 
@@ -67,30 +71,11 @@ HistoryView MainWindowLogic::historyView(std::size_t row) {
 
 LargestItemsView MainWindowLogic::largestItemsView(std::size_t row) {
   LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
-  // The latest survey of the folder, at the same place, that keeps its directories and is not
-  // the one this run recorded. Any failure of the store leaves the column out: the run said so.
-  const LargestItems& largest = list_.largestItems(row);
-  history::OpenedStore opened = history::OpenSurveyStore(platform_, history::StoreUse::Read);
-  if (!opened.store) return view;
-  const HistorySource source = historySource();
-  std::vector<history::FolderPoint> points;
-  if (!opened.store
-           ->folderHistory({source.computer, list_.rows()[row].Caption, history::Measure{}},
-                           std::nullopt, points)
-           .ok())
-    return view;
-  for (auto point = points.rbegin(); point != points.rend(); ++point) {
-    if (!point->hasDirectories || point->survey == recordedSurvey_->load() ||
-        point->time > surveyStarted_)
-      continue;
-    if (point->location != largest.folder) break;
-    std::vector<history::RecordedDirectory> earlier;
-    if (!opened.store->largeDirectories(point->survey, list_.rows()[row].Caption, earlier).ok())
-      break;
-    ShowChangesSince(view, SurveyTimeText(platform_, point->time, list_.regionalSettings()),
-                     earlier, largest.directories, list_.regionalSettings().decimalSeparator);
-    break;
-  }
+  // The same earlier survey the map colours by: what the store held before this run's survey.
+  if (const std::optional<EarlierSizes> earlier = earlierSizes(row))
+    ShowChangesSince(view, SurveyTimeText(platform_, earlier->time, list_.regionalSettings()),
+                     *earlier, list_.largestItems(row).directories,
+                     list_.regionalSettings().decimalSeparator);
   return view;
 }
 
@@ -98,6 +83,14 @@ MainWindowLogic::~MainWindowLogic() { runner_.reset(); }
 
 ShownRow MainWindowLogic::shownRow(std::size_t row) const {
   return runner_ ? runner_->shownRow(row) : ShownRowOf(list_.rows()[row]);
+}
+
+std::optional<EarlierSizes> MainWindowLogic::earlierSizes(std::size_t row) const {
+  if (row >= list_.rows().size()) return std::nullopt;
+  const std::lock_guard lock(earlierMutex_);
+  const auto found = earlier_.find(list_.rows()[row].Caption);
+  if (found == earlier_.end()) return std::nullopt;
+  return found->second;
 }
 
 RowWindow* MainWindowLogic::rowWindow(RowWindowKind kind, std::size_t row) const {
@@ -250,11 +243,7 @@ void MainWindowLogic::FormCreate() {
   view_.showNewRows();
 }
 
-void MainWindowLogic::btn1Click() {
-  surveyStarted_ = history::NowUtc();
-  recordedSurvey_->store(0);
-  runner_->start(SurveyRunner::Job::Survey);
-}
+void MainWindowLogic::btn1Click() { runner_->start(SurveyRunner::Job::Survey); }
 
 void MainWindowLogic::btn2Click() {
   list_.SelectAll();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "ui/largest_items_view.h"
 #include "ui/launcher.h"
 #include "ui/main_window_layout.h"
+#include "ui/map_view.h"
 #include "ui/survey_runner.h"
 #include "ui/window_thread.h"
 
@@ -41,7 +43,7 @@ Command CommandOf(const ToolbarButton& button);
 bool IsRow(const FolderList& list, std::size_t row);
 
 // The windows that the list's context menu opens for one row.
-enum class RowWindowKind { LargestItems, History };
+enum class RowWindowKind { LargestItems, Map, History };
 
 // A command of the list's context menu: its text, the window it opens for the row, and when the
 // row offers it. Greyed where the row does not offer it, and on every row while a run lasts.
@@ -53,8 +55,9 @@ struct RowCommand {
   bool needsRecordings = false;
 };
 
-inline constexpr std::array<RowCommand, 2> RowCommands{{
+inline constexpr std::array<RowCommand, 3> RowCommands{{
     {LargestItemsCommand, RowWindowKind::LargestItems, &OffersLargestItems},
+    {MapCommand, RowWindowKind::Map, &OffersMap},
     {HistoryCommand, RowWindowKind::History, &IsRow, true},
 }};
 
@@ -129,9 +132,12 @@ class MainWindowLogic {
   bool surveyRunning() const { return runner_ && runner_->running(); }
   // What the list shows of a row now.
   ShownRow shownRow(std::size_t row) const;
+  // The sizes an earlier survey recorded inside the row's folder, for the map's colours by
+  // change; nothing where the store holds none.
+  std::optional<EarlierSizes> earlierSizes(std::size_t row) const;
 
   // The "Largest items..." window's view of a row, with each folder's change since the survey
-  // the store holds from before the run that measured it.
+  // the store held before the last recorded survey (`earlierSizes`).
   LargestItemsView largestItemsView(std::size_t row);
   // The "History..." window's view of a row, read from the store now.
   HistoryView historyView(std::size_t row);
@@ -188,11 +194,9 @@ class MainWindowLogic {
   FolderList list_;
   Launcher launcher_;
   std::map<std::pair<RowWindowKind, std::size_t>, std::unique_ptr<RowWindow>> rowWindows_;
-  // The last Get Data: when it began, and the survey it recorded (0 for none), so that the
-  // "Largest items..." window compares with the survey before it.
-  history::UtcSeconds surveyStarted_ = 0;
-  std::shared_ptr<std::atomic<std::int64_t>> recordedSurvey_ =
-      std::make_shared<std::atomic<std::int64_t>>(0);
+  // By caption, what the store held before the last recorded survey; written on the run's thread.
+  mutable std::mutex earlierMutex_;
+  std::map<std::string, EarlierSizes> earlier_;
   bool closeAfterRun_ = false;
   bool settingsChangedDuringRun_ = false;
   // Last, so that a run stops before anything it reaches goes.

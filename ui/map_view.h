@@ -53,7 +53,11 @@ class MapView {
   // `earlier`: an earlier survey's sizes of the folder's directories, when the store holds one.
   MapView(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
           char decimalSeparator);
-  const FolderMap& map() const { return map_; }
+  const FolderMap& map() const { return *map_; }
+
+  // The same folder as a later run measured it: the view stays in the directory it shows where
+  // the new map still has it (else the nearest one above), with the colouring chosen.
+  void replaceMap(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier);
 
   void resize(Size size);
   Size size() const { return size_; }
@@ -100,8 +104,7 @@ class MapView {
   void invalidate();
   int ownTileAt(Point point);
 
-  std::shared_ptr<const FolderMap> owned_;
-  const FolderMap& map_;
+  std::shared_ptr<const FolderMap> map_;
   std::optional<EarlierSizes> earlier_;
   char decimalSeparator_;
   MapColouring colouring_ = MapColouring::ByKind;

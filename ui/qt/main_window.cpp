@@ -23,6 +23,7 @@
 #include "ui/qt/folder_list_view.h"
 #include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
+#include "ui/qt/map_window.h"
 #include "ui/qt/picture_button.h"
 #include "ui/qt/text.h"
 
@@ -63,27 +64,61 @@ QFont StatusFont() {
 template <typename Window>
 class QtRowWindow : public RowWindow {
  public:
-  QtRowWindow(Window* window, std::function<void(Window&)> show)
-      : window_(window), show_(std::move(show)) {
-    refresh();
-    bringToFront();
-  }
   bool isOpen() const override { return window_ && !window_->isHidden(); }
   void bringToFront() override {
     window_->show();
     window_->raise();
     window_->activateWindow();
   }
-  void refresh() override {
-    if (window_) show_(*window_);
-  }
   void close() override {
     if (window_) window_->close();
   }
 
- private:
+ protected:
+  QtRowWindow(MainWindowLogic& logic, std::size_t row, Window* window)
+      : logic_(logic), row_(row), window_(window) {}
+
+  MainWindowLogic& logic_;
+  std::size_t row_;
   QPointer<Window> window_;
-  std::function<void(Window&)> show_;
+};
+
+class LargestItemsRowWindow : public QtRowWindow<LargestItemsWindow> {
+ public:
+  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row,
+                    new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  void refresh() override { window_->showView(logic_.largestItemsView(row_)); }
+};
+
+class MapRowWindow : public QtRowWindow<MapWindow> {
+ public:
+  MapRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row,
+                    new MapWindow(row, logic.folderList().rows()[row].Caption,
+                                  logic.folderList().map(row), logic.earlierSizes(row),
+                                  logic.folderList().regionalSettings().decimalSeparator,
+                                  logic.platform(), logic.launcher(), owner)) {
+    bringToFront();
+  }
+  void refresh() override {
+    window_->showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+};
+
+class HistoryRowWindow : public QtRowWindow<HistoryWindow> {
+ public:
+  HistoryRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row, new HistoryWindow(row, logic.platform(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  void refresh() override {
+    window_->showView(logic_.historyView(row_), logic_.folderList().regionalSettings());
+  }
 };
 
 }  // namespace
@@ -232,16 +267,11 @@ void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failur
 std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
   switch (kind) {
     case RowWindowKind::LargestItems:
-      return std::make_unique<QtRowWindow<LargestItemsWindow>>(
-          new LargestItemsWindow(row, logic_->platform(), logic_->launcher(), this),
-          [this, row](LargestItemsWindow& window) {
-            window.showView(logic_->largestItemsView(row));
-          });
+      return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
+    case RowWindowKind::Map:
+      return std::make_unique<MapRowWindow>(*logic_, row, this);
     case RowWindowKind::History:
-      return std::make_unique<QtRowWindow<HistoryWindow>>(
-          new HistoryWindow(row, logic_->platform(), this), [this, row](HistoryWindow& window) {
-            window.showView(logic_->historyView(row), logic_->folderList().regionalSettings());
-          });
+      return std::make_unique<HistoryRowWindow>(*logic_, row, this);
   }
   return nullptr;
 }

@@ -7,7 +7,6 @@
 
 #include "ui/win32/checked.h"
 #include "ui/win32/largest_section_view.h"
-#include "ui/win32/owned_window.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -39,10 +38,10 @@ HWND Control(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, 
 }
 
 HWND ReportList(HWND parent, int id, std::initializer_list<const char*> columns) {
-  const HWND list = Control(parent, WC_LISTVIEWW,
-                            WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                LVS_NOSORTHEADER | LVS_SHOWSELALWAYS,
-                            WS_EX_CLIENTEDGE, id);
+  const HWND list = Control(
+      parent, WC_LISTVIEWW,
+      WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | LVS_SHOWSELALWAYS,
+      WS_EX_CLIENTEDGE, id);
   const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
   int column = 0;
@@ -105,8 +104,8 @@ HistoryChartView::HistoryChartView(HWND parent, int id, platform::Platform& plat
   SetWindowLongPtrW(hwnd(), GWLP_ID, id);
 }
 
-void HistoryChartView::show(const std::vector<ChartValue>& values,
-                            const RegionalSettings& settings, HFONT font) {
+void HistoryChartView::show(const std::vector<ChartValue>& values, const RegionalSettings& settings,
+                            HFONT font) {
   values_ = values;
   settings_ = settings;
   font_ = font;
@@ -129,10 +128,10 @@ HistoryChart HistoryChartView::chart() const {
   RECT client{};
   GetClientRect(hwnd(), &client);
   const int pad = ChartPadding;
-  return LayOutChart(values_,
-                     Rect{client.left + pad, client.top + pad, client.right - 2 * pad,
-                          client.bottom - pad},
-                     font, platform_, settings_);
+  return LayOutChart(
+      values_,
+      Rect{client.left + pad, client.top + pad, client.right - 2 * pad, client.bottom - pad}, font,
+      platform_, settings_);
 }
 
 void HistoryChartView::paint(HDC target) const {
@@ -191,7 +190,8 @@ void HistoryChartView::paint(HDC target) const {
     const GdiSelection pen(dc.get(), line.get());
     Polyline(dc.get(), points.data(), static_cast<int>(points.size()));
     // Points only where they stand apart; a thousand surveys make a line.
-    if (points.size() <= static_cast<std::size_t>(std::max<LONG>(1, (plot.right - plot.left) / 6))) {
+    if (points.size() <=
+        static_cast<std::size_t>(std::max<LONG>(1, (plot.right - plot.left) / 6))) {
       const GdiSelection brush(dc.get(), dot.get());
       for (const POINT& point : points)
         Ellipse(dc.get(), point.x - 3, point.y - 3, point.x + 4, point.y + 4);
@@ -219,10 +219,8 @@ HistoryWindow::HistoryWindow(HWND owner, platform::Platform& platform, const His
                              const RegionalSettings& settings) {
   font_ = MakeWindowFont(WindowDpi(owner));
   scale_ = DisplayScale(font_.textHeight);
-  const RECT place = PlaceOver(owner, scale_(DesignClientWidth), scale_(DesignClientHeight),
-                               WindowStyle, WindowExStyle);
-  create(HistoryClass, WindowExStyle, L"", WindowStyle, place, owner,
-         "Creating the history window");
+  createOver(owner, HistoryClass, WindowExStyle, WindowStyle, scale_(DesignClientWidth),
+             scale_(DesignClientHeight), "Creating the history window");
   createControls(platform);
   refill(view, settings);
   activate();
@@ -234,8 +232,8 @@ void HistoryWindow::createControls(platform::Platform& platform) {
                      headingId);
   chart_ = std::make_unique<HistoryChartView>(hwnd(), chartId, platform);
   // In Tab order: the surveys, the period, what grew.
-  surveys_ = ReportList(hwnd(), surveysId,
-                        {HistoryTimeColumn, HistorySizeColumn, HistoryChangeColumn});
+  surveys_ =
+      ReportList(hwnd(), surveysId, {HistoryTimeColumn, HistorySizeColumn, HistoryChangeColumn});
   growthTitle_ = Control(hwnd(), WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, growthTitleId);
   SetWindowTextW(growthTitle_, WideListingText(GrowthHeading).c_str());
   period_ = Control(hwnd(), WC_COMBOBOXW, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
@@ -246,9 +244,9 @@ void HistoryWindow::createControls(platform::Platform& platform) {
   SendMessageW(period_, CB_SETCURSEL, 0, 0);
   growthHeading_ = Control(hwnd(), WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
                            0, growthHeadingId);
-  growth_ = ReportList(hwnd(), growthId,
-                       {GrowthNameColumn, GrowthBeforeColumn, GrowthAfterColumn,
-                        GrowthChangeColumn});
+  growth_ =
+      ReportList(hwnd(), growthId,
+                 {GrowthNameColumn, GrowthBeforeColumn, GrowthAfterColumn, GrowthChangeColumn});
   applyFonts();
 }
 
@@ -260,11 +258,6 @@ void HistoryWindow::applyFonts() {
   SendMessageW(growthTitle_, WM_SETFONT,
                reinterpret_cast<WPARAM>(boldFont_ ? boldFont_.get() : font_.font.get()), FALSE);
   chart_->show(view_.values, settings_, font_.font.get());
-}
-
-void HistoryWindow::activate() {
-  ShowWindow(hwnd(), SW_SHOWNORMAL);
-  SetActiveWindow(hwnd());
 }
 
 void HistoryWindow::refill(const HistoryView& view, const RegionalSettings& settings) {
@@ -292,8 +285,6 @@ void HistoryWindow::showGrowth() {
   SetWindowTextW(growthHeading_, WideListingText(heading).c_str());
   FillList(growth_, lines);
 }
-
-void HistoryWindow::followOwner(bool ownerMinimised) { follower_.follow(hwnd(), ownerMinimised); }
 
 void HistoryWindow::layout() {
   if (!growth_) return;
@@ -344,8 +335,8 @@ void HistoryWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
+  // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -356,9 +347,7 @@ LRESULT HistoryWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       layout();
       return 0;
     case WM_GETMINMAXINFO:
-      LimitTrackSize(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight), WindowStyle,
-                     WindowExStyle);
-      return 0;
+      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_COMMAND:
       if (LOWORD(wParam) == periodId && HIWORD(wParam) == CBN_SELCHANGE) showGrowth();
       // The dialog manager's Esc.
@@ -373,7 +362,5 @@ LRESULT HistoryWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
   }
   return defaultHandling(message, wParam, lParam);
 }
-
-void HistoryWindow::close() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 }  // namespace tarnwick::ui::win32

@@ -13,7 +13,7 @@
 #include "ui/history_view.h"
 #include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
-#include "ui/win32/owned_window.h"
+#include "ui/win32/owned_top_window.h"
 #include "ui/win32/window_base.h"
 
 namespace tarnwick::ui::win32 {
@@ -37,7 +37,7 @@ class HistoryChartView : public WindowBase {
   HFONT font_ = nullptr;
 };
 
-class HistoryWindow : public WindowBase {
+class HistoryWindow : public OwnedTopWindow {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickHistory";
 
@@ -45,15 +45,9 @@ class HistoryWindow : public WindowBase {
   HistoryWindow(HWND owner, platform::Platform& platform, const HistoryView& view,
                 const RegionalSettings& settings);
 
-  // The owner was minimised, or shown again after it: the window hides and comes back with it.
-  void followOwner(bool ownerMinimised);
-  // Brings the window back where the user left it, active, as it was.
-  void activate();
   // Shows what the store holds now, neither showing nor activating the window; the period chosen
   // stays.
   void refill(const HistoryView& view, const RegionalSettings& settings);
-  // Posted, so that a handler of the window still on the stack does not find it gone.
-  void close();
 
   // Control identifiers, for tests that look the controls up.
   enum ControlId : int {
@@ -86,7 +80,6 @@ class HistoryWindow : public WindowBase {
   WindowFont font_;
   OwnedFont boldFont_;
   DisplayScale scale_{DesignTextHeight};
-  OwnerFollower follower_;
 };
 
 }  // namespace tarnwick::ui::win32

@@ -6,7 +6,6 @@
 
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
-#include "ui/win32/owned_window.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -38,11 +37,9 @@ LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view,
   scale_ = DisplayScale(font_.textHeight);
   // A folder with nothing to list opens at the smallest height, not as a tall empty window.
   const bool nothingToList = view.directories.entries.empty() && view.files.entries.empty();
-  const RECT place = PlaceOver(owner, scale_(DesignClientWidth),
-                               scale_(nothingToList ? MinimumClientHeight : DesignClientHeight),
-                               WindowStyle, WindowExStyle);
-  create(LargestItemsClass, WindowExStyle, L"", WindowStyle, place, owner,
-         "Creating the largest items window");
+  createOver(owner, LargestItemsClass, WindowExStyle, WindowStyle, scale_(DesignClientWidth),
+             scale_(nothingToList ? MinimumClientHeight : DesignClientHeight),
+             "Creating the largest items window");
   createControls();
   showView(view);
 }
@@ -69,11 +66,6 @@ void LargestItemsWindow::showView(const LargestItemsView& view) {
   focusFirstList();
 }
 
-void LargestItemsWindow::activate() {
-  ShowWindow(hwnd(), SW_SHOWNORMAL);
-  SetActiveWindow(hwnd());
-}
-
 void LargestItemsWindow::refill(const LargestItemsView& view) {
   fill(view);
   // The keys stay in the list the user left them in while it has entries; else they go to the
@@ -85,10 +77,6 @@ void LargestItemsWindow::refill(const LargestItemsView& view) {
     focusFirstList();
   else
     lastFocus_ = firstList();
-}
-
-void LargestItemsWindow::followOwner(bool ownerMinimised) {
-  follower_.follow(hwnd(), ownerMinimised);
 }
 
 void LargestItemsWindow::fill(const LargestItemsView& view) {
@@ -103,11 +91,10 @@ void LargestItemsWindow::fill(const LargestItemsView& view) {
     // another folder have room again.
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
-    RECT frame{0, 0, 0, scale_(DesignClientHeight)};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left,
-                 std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        hwnd(), nullptr, 0, 0, outer.right - outer.left,
+        std::max<int>(outer.bottom - outer.top, outerSize(0, scale_(DesignClientHeight)).cy),
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   layout();
 }
@@ -131,8 +118,7 @@ void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);
@@ -198,9 +184,7 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
       layout();
       return 0;
     case WM_GETMINMAXINFO:
-      LimitTrackSize(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight), WindowStyle,
-                     WindowExStyle);
-      return 0;
+      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_COMMAND:
       // The dialog manager's Enter and Esc.
       if (LOWORD(wParam) == IDOK) openSelectedEntry();
@@ -267,12 +251,6 @@ void LargestItemsWindow::openEntry(const std::optional<LargestEntry>& entry) {
 void LargestItemsWindow::openSelectedEntry() {
   if (const LargestSectionView* section = sectionOf(GetFocus()))
     openEntry(section->selectedEntry());
-}
-
-void LargestItemsWindow::close() {
-  // Posted: a list that reports Esc goes on with its own handling after the report, and must not
-  // find itself destroyed.
-  PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 const LargestSectionView* LargestItemsWindow::sectionOf(HWND list) const {

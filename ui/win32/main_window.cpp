@@ -11,6 +11,7 @@
 #include "ui/win32/failure_box.h"
 #include "ui/win32/history_window.h"
 #include "ui/win32/largest_items_window.h"
+#include "ui/win32/map_window.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -44,6 +45,31 @@ class LargestItemsRowWindow : public RowWindow {
   MainWindowLogic& logic_;
   std::size_t row_;
   LargestItemsWindow window_;
+};
+
+// The "Map..." window of a row as the logic keeps it.
+class MapRowWindow : public RowWindow {
+ public:
+  MapRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
+      : logic_(logic),
+        row_(row),
+        window_(owner, logic.folderList().rows()[row].Caption, logic.folderList().map(row),
+                logic.earlierSizes(row), logic.folderList().regionalSettings().decimalSeparator,
+                [&logic](const std::string& folder) {
+                  OpenMapFolder(folder, logic.platform(), logic.launcher());
+                }) {}
+  bool isOpen() const override { return window_.alive(); }
+  void bringToFront() override { window_.activate(); }
+  void refresh() override {
+    window_.showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+  void close() override { window_.close(); }
+  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
+
+ private:
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  MapWindow window_;
 };
 
 // The "History..." window of a row, kept as the "Largest items..." one is.
@@ -302,6 +328,8 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
   switch (kind) {
     case RowWindowKind::LargestItems:
       return std::make_unique<LargestItemsRowWindow>(hwnd(), *logic_, row);
+    case RowWindowKind::Map:
+      return std::make_unique<MapRowWindow>(hwnd(), *logic_, row);
     case RowWindowKind::History:
       return std::make_unique<HistoryRowWindow>(hwnd(), *logic_, row);
   }

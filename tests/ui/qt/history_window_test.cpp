@@ -58,8 +58,8 @@ TEST_F(HistoryWindowTest, ShowsTheSurveysTheirChartAndWhatGrew) {
   survey();
   const std::vector<MenuEntry> menu = window().logic().contextMenu(Row);
   ASSERT_EQ(menu.size(), RowCommands.size());
-  ASSERT_EQ(menu[1], (MenuEntry{HistoryCommand, true}));
-  window().logic().contextCommand(1, Row);
+  ASSERT_EQ(menu[2], (MenuEntry{HistoryCommand, true}));
+  window().logic().contextCommand(2, Row);
 
   auto* history = rowWindow<HistoryWindow>();
   ASSERT_NE(history, nullptr);

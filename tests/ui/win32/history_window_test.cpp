@@ -28,9 +28,8 @@ std::string TextOf(HWND window) {
 // The list's lines, their columns joined by " | ".
 std::vector<std::string> LinesOf(HWND list) {
   std::vector<std::string> lines;
-  const auto columns = static_cast<int>(
-      SendMessageW(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)),
-                   HDM_GETITEMCOUNT, 0, 0));
+  const auto columns = static_cast<int>(SendMessageW(
+      reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
   const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
   for (int item = 0; item < count; ++item) {
     std::string line;
@@ -53,8 +52,8 @@ HistoryView SampleView() {
   HistoryView view;
   view.caption = "History: Temp";
   view.heading = "C:\\Temp  (1.34 MB; 3 surveys)";
-  view.values = {{1796083200, 1000000}, {1796083200 + 864000, 1500000},
-                 {1796083200 + 2419200, 1400000}};
+  view.values = {
+      {1796083200, 1000000}, {1796083200 + 864000, 1500000}, {1796083200 + 2419200, 1400000}};
   view.surveys = {{"12/29/26", "1.34 MB", "-97.66 KB"},
                   {"12/11/26", "1.43 MB", "+488.28 KB"},
                   {"12/1/26", "976.56 KB", ""}};
@@ -92,9 +91,10 @@ TEST_F(HistoryWindowTest, ShowsTheChartTheSurveysAndWhatGrewOverThePeriodChosen)
   EXPECT_EQ(GetWindow(hwnd, GW_OWNER), ui().hwnd());
   EXPECT_EQ(TextOf(hwnd), "History: Temp");
   EXPECT_EQ(TextOf(control(Id::headingId)), "C:\\Temp  (1.34 MB; 3 surveys)");
-  EXPECT_EQ(LinesOf(control(Id::surveysId)),
-            (std::vector<std::string>{"12/29/26 | 1.34 MB | -97.66 KB",
-                                      "12/11/26 | 1.43 MB | +488.28 KB", "12/1/26 | 976.56 KB | "}));
+  EXPECT_EQ(
+      LinesOf(control(Id::surveysId)),
+      (std::vector<std::string>{"12/29/26 | 1.34 MB | -97.66 KB", "12/11/26 | 1.43 MB | +488.28 KB",
+                                "12/1/26 | 976.56 KB | "}));
   RECT chart{};
   GetClientRect(control(Id::chartId), &chart);
   EXPECT_GT(chart.right, 200);
