@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
@@ -334,6 +335,7 @@ TEST_F(MainWindowLogicTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolder
   EXPECT_FALSE(logic.largestItemsView(7).directories.showsChange) << "no survey before the first";
 
   fake->tree->children["r07"].children["grows"].files["g"] = 3000;
+  tarnwick::testing::WaitForTheNextSecond();
   logic.run(Command::GetData);
   runToEnd();
   const LargestItemsView view = logic.largestItemsView(7);

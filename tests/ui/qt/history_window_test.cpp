@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "tests/support/next_second.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/qt/window_fixture.h"
 #include "ui/qt/largest_items_window.h"
@@ -32,8 +33,10 @@ class HistoryWindowTest : public WindowTest {
     std::filesystem::remove_all(folder);
   }
 
+  // Each in a second of its own, so that the store tells which came first.
   void survey() {
     window().folderList().rows()[Row].Checked = true;
+    tarnwick::testing::WaitForTheNextSecond();
     clickAndWait("btn1");
   }
   template <typename Window>

@@ -11,6 +11,7 @@
 
 #include "core/folder_catalogue.h"
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/win32/window_test.h"
 #include "tests/ui/win32/window_test_support.h"
@@ -371,7 +372,7 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
   rightClickAt(CentreOf(rowBounds(Row)));
   const auto unticked = menu();
   ASSERT_TRUE(unticked);
-  EXPECT_EQ(unticked->greyed, (std::vector<bool>{true, true}));
+  EXPECT_EQ(unticked->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*unticked, {VK_ESCAPE});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
 
@@ -414,7 +415,7 @@ TEST_F(LargestItemsCommandTest, TheCommandIsGreyedWhileARunLasts) {
   const auto seen = menu();
   release = true;
   ASSERT_TRUE(seen);
-  EXPECT_EQ(seen->greyed, (std::vector<bool>{true, true}));
+  EXPECT_EQ(seen->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*seen, {VK_DOWN, VK_RETURN});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
   ASSERT_TRUE(WaitUntil([this] { return !ui().surveyRunning(); }));
@@ -510,13 +511,14 @@ TEST_F(LargestItemsCommandTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFo
   EXPECT_EQ(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0) << "nothing recorded before";
 
   fake->tree->children["r07"].children["small"].files["d"] = 2048;
+  tarnwick::testing::WaitForTheNextSecond();
   ui().clickAndWait(Id::btn1Id);
   const auto size = [](std::uint64_t bytes) { return SizeToText(bytes, '.'); };
   EXPECT_TRUE(WaitUntil([&] {
     return RowsOf(folders, 4) ==
            std::vector<std::string>{"big | " + size(8000) + " | 78.8% | 0 bytes",
                                     "big/inner | " + size(3000) + " | 29.5% | 0 bytes",
-                                    "small | " + size(2148) + " | 21.1% | +2 KB"};
+                                    "small | " + size(2148) + " | 21.2% | +2 KB"};
   })) << RowsOf(folders, 4).back();
   EXPECT_GT(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0);
 
