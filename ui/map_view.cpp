@@ -34,11 +34,14 @@ std::vector<MapLabel> PlaceLabels(const MapLayout& layout, const FolderMap& map,
   // labelled before its own turn. The view's directory itself is never labelled: the breadcrumb
   // names it.
   std::vector<bool> inside(layout.tiles.size(), false);
+  // A tile lower than a line of text holds no name: on a big map that is nearly every tile, and
+  // none of those is measured.
+  const int line = measure("Ag").height + 2 * kLabelMargin;
   for (std::size_t t = layout.tiles.size(); t-- > 1;) {
     const MapTile& tile = layout.tiles[t];
     bool labelled = inside[t];
-    if (!labelled) {
-      const Rect pixels = tile.rect.pixels();
+    const Rect pixels = tile.rect.pixels();
+    if (!labelled && pixels.height() >= line && pixels.width() > 2 * kLabelMargin) {
       const std::string text = TileName(map, tile);
       const Size size = measure(text);
       if (size.width + 2 * kLabelMargin <= pixels.width() &&
@@ -91,6 +94,7 @@ void MapView::replaceMap(std::shared_ptr<const FolderMap> map,
 void MapView::invalidate() {
   layout_.reset();
   picture_.reset();
+  labels_.reset();
 }
 
 void MapView::resize(Size size) {
@@ -106,6 +110,7 @@ void MapView::setColouring(MapColouring colouring) {
   colouring_ = colouring;
   colours_.reset();
   picture_.reset();
+  labels_.reset();
 }
 
 MapColouring MapView::colouring() const { return colouring_; }
@@ -121,9 +126,16 @@ const RgbaPicture& MapView::picture() {
   return *picture_;
 }
 
-std::vector<MapLabel> MapView::labels(const std::function<Size(const std::string&)>& measure) {
+const std::vector<MapLabel>& MapView::labels(
+    const std::function<Size(const std::string&)>& measure) {
   picture();
-  return PlaceLabels(layout(), *map_, *colours_, measure);
+  // Placed once per picture, and again only when the window's font is another.
+  const Size line = measure("Ag");
+  if (!labels_ || line != labelsLine_) {
+    labels_ = PlaceLabels(layout(), *map_, *colours_, measure);
+    labelsLine_ = line;
+  }
+  return *labels_;
 }
 
 std::vector<MapView::Crumb> MapView::breadcrumb() const {

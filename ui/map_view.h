@@ -70,7 +70,7 @@ class MapView {
 
   const MapLayout& layout();
   const RgbaPicture& picture();
-  std::vector<MapLabel> labels(const std::function<Size(const std::string&)>& measure);
+  const std::vector<MapLabel>& labels(const std::function<Size(const std::string&)>& measure);
 
   // The directory shown and the way down to it from the folder: each step's name (the folder's
   // full path first) and directory.
@@ -114,6 +114,8 @@ class MapView {
   std::optional<MapLayout> layout_;
   std::optional<MapColours> colours_;
   std::optional<RgbaPicture> picture_;
+  std::optional<std::vector<MapLabel>> labels_;
+  Size labelsLine_;
 };
 
 // Opens the folder with the launcher as the list's double-click does, provided it is still a

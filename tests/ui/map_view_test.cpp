@@ -100,6 +100,14 @@ TEST(MapView, LabelsSitInsideTheirTilesAndNeverOverlap) {
   };
   const std::vector<MapLabel> labels = view.labels(measure);
   ASSERT_GT(labels.size(), 5u);
+  // A second paint of the same picture places nothing again: it only checks the font's line.
+  int measured = 0;
+  EXPECT_EQ(view.labels([&](const std::string& text) {
+    ++measured;
+    return measure(text);
+  }),
+            labels);
+  EXPECT_EQ(measured, 1);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(labels[i].text);
     EXPECT_EQ(labels[i].rect.size(), measure(labels[i].text));
