@@ -19,6 +19,7 @@ std::optional<EarlierSizes> EarlierSizesOf(history::SurveyStore& store,
   if (!store.largeDirectories(point->survey, folder.caption, directories).ok()) return std::nullopt;
   EarlierSizes earlier;
   earlier.bytes[""] = point->bytes;
+  earlier.time = point->time;
   std::uint64_t smallest = point->bytes;
   for (const history::RecordedDirectory& directory : directories) {
     earlier.bytes[directory.path] = directory.bytes;

@@ -46,6 +46,7 @@ struct EarlierSizes {
   // missing from `bytes` that is this size now grew past it; a smaller one may have been there,
   // too small to be recorded, and is coloured as the nearest recorded directory above it.
   std::uint64_t recordedFrom = 0;
+  std::int64_t time = 0;  // of the earlier survey, in seconds since 1970 UTC
 };
 
 struct LegendEntry {

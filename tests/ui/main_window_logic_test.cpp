@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
@@ -120,7 +121,7 @@ class MainWindowLogicTest : public ::testing::Test {
     ASSERT_TRUE(logic.surveyRunning());
     ASSERT_TRUE(thread.runUntil([this] { return held.load(); }));
   }
-  std::vector<MenuEntry> menuOf(std::size_t row) const { return logic.contextMenu(row); }
+  std::vector<MenuEntry> menuOf(std::size_t row) { return logic.contextMenu(row); }
 
   std::atomic<bool> held{false};
   std::atomic<bool> release{false};
@@ -282,8 +283,8 @@ TEST_F(MainWindowLogicTest, ARegionalSettingsChangeDuringARunWaitsForItsEnd) {
 // The context menu offers its command on every row, greyed where the row has nothing to show
 // and while a run lasts; a greyed command chosen all the same opens nothing.
 // The row's menu, every command enabled or every one greyed.
-std::vector<MenuEntry> RowMenu(bool enabled) {
-  return {{LargestItemsCommand, enabled}, {MapCommand, enabled}};
+std::vector<MenuEntry> RowMenu(bool enabled, bool recorded = false) {
+  return {{LargestItemsCommand, enabled}, {MapCommand, enabled}, {HistoryCommand, recorded}};
 }
 
 TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
@@ -316,6 +317,42 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
   runToEnd();
   EXPECT_THAT(menuOf(7), RowMenu(false)) << "after Clear";
   EXPECT_THAT(menuOf(rows().size()), RowMenu(false));
+}
+
+// "History..." is offered on a row whose folder the store holds, and "Largest items..." shows each
+// folder's change since the survey before the run that measured it.
+TEST_F(MainWindowLogicTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolders) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-logic-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "/history.sqlite3";
+  logic.recordSurveys();
+  fake->tree->children["r07"].children["grows"].files["f"] = 5000;
+  fake->tree->children["r07"].children["stays"].files["f"] = 4000;
+  const auto menu = [](bool surveyed, bool recorded) { return RowMenu(surveyed, recorded); };
+  EXPECT_THAT(menuOf(7), menu(false, false)) << "nothing recorded yet";
+  survey({7});
+  EXPECT_THAT(menuOf(7), menu(true, true));
+  EXPECT_THAT(menuOf(8), menu(false, false)) << "a folder never surveyed";
+  EXPECT_FALSE(logic.largestItemsView(7).directories.showsChange) << "no survey before the first";
+
+  fake->tree->children["r07"].children["grows"].files["g"] = 3000;
+  tarnwick::testing::WaitForTheNextSecond();
+  logic.run(Command::GetData);
+  runToEnd();
+  const LargestItemsView view = logic.largestItemsView(7);
+  ASSERT_TRUE(view.directories.showsChange);
+  EXPECT_THAT(view.directories.changes, ElementsAre("+2.93 KB", "0 bytes"));
+  EXPECT_EQ(view.changeSince.rfind("Change since ", 0), 0u) << view.changeSince;
+  EXPECT_EQ(view.directories.changeTitle, LargestChangeColumn);
+  EXPECT_TRUE(view.files.changeTitle.empty()) << "the store keeps no files";
+  EXPECT_TRUE(view.files.changes.empty());
+
+  logic.contextCommand(2, 7);
+  EXPECT_NE(logic.rowWindow(RowWindowKind::History, 7), nullptr);
+  EXPECT_EQ(logic.historyView(7).surveys.size(), 2u);
+  logic.run(Command::Clear);
+  runToEnd();
+  EXPECT_THAT(menuOf(7), menu(false, true)) << "history stays after Clear";
+  std::filesystem::remove_all(folder);
 }
 
 // One window per row: the command on its row brings it back, on another row opens another

@@ -14,12 +14,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 
 #include "ui/qt/application.h"
 #include "ui/qt/balloon_hint.h"
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
 #include "ui/qt/map_window.h"
 #include "ui/qt/picture_button.h"
@@ -89,9 +91,7 @@ class LargestItemsRowWindow : public QtRowWindow<LargestItemsWindow> {
     refresh();
     bringToFront();
   }
-  void refresh() override {
-    window_->showView(ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle()));
-  }
+  void refresh() override { window_->showView(logic_.largestItemsView(row_)); }
 };
 
 class MapRowWindow : public QtRowWindow<MapWindow> {
@@ -106,6 +106,18 @@ class MapRowWindow : public QtRowWindow<MapWindow> {
   }
   void refresh() override {
     window_->showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+};
+
+class HistoryRowWindow : public QtRowWindow<HistoryWindow> {
+ public:
+  HistoryRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row, new HistoryWindow(row, logic.platform(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  void refresh() override {
+    window_->showView(logic_.historyView(row_), logic_.folderList().regionalSettings());
   }
 };
 
@@ -258,6 +270,8 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
       return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
     case RowWindowKind::Map:
       return std::make_unique<MapRowWindow>(*logic_, row, this);
+    case RowWindowKind::History:
+      return std::make_unique<HistoryRowWindow>(*logic_, row, this);
   }
   return nullptr;
 }

@@ -29,14 +29,6 @@ constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
 const WindowClass LargestItemsClass{LargestItemsWindow::ClassName, CS_HREDRAW | CS_VREDRAW,
                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true};
 
-// The window font in bold, for the sections' headings.
-OwnedFont BoldOf(HFONT font) {
-  LOGFONTW face{};
-  GetObjectW(font, sizeof face, &face);
-  face.lfWeight = FW_BOLD;
-  return OwnedFont(CreateFontIndirectW(&face));
-}
-
 }  // namespace
 
 LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open)

@@ -233,8 +233,10 @@ void MapWindow::paintMap(HDC dc) {
     const std::wstring text = DisplayWide(label.text);
     RECT place{mapArea_.left + label.rect.left, mapArea_.top + label.rect.top,
                mapArea_.left + label.rect.right, mapArea_.top + label.rect.bottom};
+    // Unclipped: the label's box is the measured text, which a glyph's overhang may pass by a
+    // pixel, and the tile around it leaves room.
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   }
   if (view_.selected() > 0) {
     const Rect r = view_.layout().tiles[static_cast<std::size_t>(view_.selected())].rect.pixels();

@@ -4,15 +4,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/folder_catalogue.h"
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/win32/window_test.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/largest_items_view.h"
+#include "ui/main_window_logic.h"
+#include "ui/win32/history_window.h"
 #include "ui/win32/largest_items_window.h"
 #include "ui/win32/map_window.h"
 
@@ -46,6 +51,13 @@ std::vector<HWND> WindowsOf(DWORD thread, const wchar_t* className) {
 HWND OpenMenuOf(DWORD thread) {
   const std::vector<HWND> menus = WindowsOf(thread, L"#32768");
   return menus.empty() ? nullptr : menus.front();
+}
+
+// The texts of the row's menu, in its order.
+std::vector<std::string> MenuTexts() {
+  std::vector<std::string> texts;
+  for (const RowCommand& command : RowCommands) texts.emplace_back(command.text);
+  return texts;
 }
 
 struct MenuSeen {
@@ -83,12 +95,12 @@ std::string TextOf(HWND window) {
   return text;
 }
 
-std::vector<std::string> RowsOf(HWND list) {
+std::vector<std::string> RowsOf(HWND list, int columns = 3) {
   std::vector<std::string> rows;
   const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
   for (int item = 0; item < count; ++item) {
     std::string row;
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < columns; ++column) {
       char text[256] = {};
       LVITEMA request{};
       request.iSubItem = column;
@@ -167,7 +179,7 @@ class LargestItemsCommandTest : public FakeWindowTest {
     rightClickAt(CentreOf(rowBounds(row)));
     const auto seen = menu();
     if (!seen) return nullptr;
-    EXPECT_EQ(seen->items, (std::vector<std::string>{"Largest items...", "Map..."}));
+    EXPECT_EQ(seen->items, MenuTexts());
     EXPECT_FALSE(seen->greyed[0]);
     PressInMenu(*seen, {VK_DOWN, VK_RETURN});
     return largestItemsWindow();
@@ -341,8 +353,8 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
     }
     const auto seen = menu();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->items, (std::vector<std::string>{"Largest items...", "Map..."}));
-    EXPECT_EQ(seen->greyed, (std::vector<bool>{c.greyed, c.greyed}));
+    EXPECT_EQ(seen->items, MenuTexts());
+    EXPECT_EQ(seen->greyed, (std::vector<bool>{c.greyed, c.greyed, true}));
     if (c.keyboard) {
       // At the selected row, below the start of its caption.
       RECT place{};
@@ -360,7 +372,7 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
   rightClickAt(CentreOf(rowBounds(Row)));
   const auto unticked = menu();
   ASSERT_TRUE(unticked);
-  EXPECT_EQ(unticked->greyed, (std::vector<bool>{true, true}));
+  EXPECT_EQ(unticked->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*unticked, {VK_ESCAPE});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
 
@@ -403,7 +415,7 @@ TEST_F(LargestItemsCommandTest, TheCommandIsGreyedWhileARunLasts) {
   const auto seen = menu();
   release = true;
   ASSERT_TRUE(seen);
-  EXPECT_EQ(seen->greyed, (std::vector<bool>{true, true}));
+  EXPECT_EQ(seen->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*seen, {VK_DOWN, VK_RETURN});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
   ASSERT_TRUE(WaitUntil([this] { return !ui().surveyRunning(); }));
@@ -485,6 +497,53 @@ TEST_F(LargestItemsCommandTest, TheMapOfARowAnswersTheMouseAndTheKeys) {
   EXPECT_EQ(total, 28108u);
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(5)));
+}
+
+// With a store that the window's Get Data records into, "History..." opens the row's history, and
+// "Largest items..." shows each folder's change since the survey before.
+TEST_F(LargestItemsCommandTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolders) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-win32-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "\\history.sqlite3";
+  ui().run([this] { ui().window().logic().recordSurveys(); });
+  const HWND largest = openLargestItemsOf(Row);
+  ASSERT_TRUE(largest);
+  const HWND folders = GetDlgItem(largest, ItemId::foldersListId);
+  EXPECT_EQ(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0) << "nothing recorded before";
+
+  fake->tree->children["r07"].children["small"].files["d"] = 2048;
+  tarnwick::testing::WaitForTheNextSecond();
+  ui().clickAndWait(Id::btn1Id);
+  const auto size = [](std::uint64_t bytes) { return SizeToText(bytes, '.'); };
+  EXPECT_TRUE(WaitUntil([&] {
+    return RowsOf(folders, 4) ==
+           std::vector<std::string>{"big | " + size(8000) + " | 78.8% | 0 bytes",
+                                    "big/inner | " + size(3000) + " | 29.5% | 0 bytes",
+                                    "small | " + size(2148) + " | 21.2% | +2 KB"};
+  })) << RowsOf(folders, 4).back();
+  EXPECT_GT(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0);
+
+  rightClickAt(CentreOf(rowBounds(Row)));
+  const auto seen = menu();
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(seen->items, MenuTexts());
+  EXPECT_FALSE(seen->greyed[2]);
+  PressInMenu(*seen, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  std::vector<HWND> history;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !(history = WindowsOf(ui().threadId(), HistoryWindow::ClassName)).empty(); }));
+  EXPECT_EQ(TextOf(history.front()), "History: " + std::string(FolderCatalogue[Row].Caption));
+  EXPECT_EQ(
+      SendMessageW(GetDlgItem(history.front(), HistoryWindow::surveysId), LVM_GETITEMCOUNT, 0, 0),
+      2);
+
+  // A row whose folder was never recorded offers no history.
+  rightClickAt(CentreOf(rowBounds(Row + 1)));
+  const auto other = menu();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->greyed[2]);
+  PressInMenu(*other, {VK_ESCAPE});
+  ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
