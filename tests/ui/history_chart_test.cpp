@@ -81,7 +81,7 @@ class HistoryChartTest : public ::testing::Test {
     EXPECT_GE(chart.plot.bottom + ChartLabelGap + font.lineHeight, area(width).bottom - 1);
   }
 
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   RegionalSettings settings;
   ChartFont font;
 };

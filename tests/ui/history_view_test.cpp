@@ -55,7 +55,7 @@ class HistoryViewTest : public ::testing::Test {
 
   std::string folder = testing::MakeTemporaryFolder("tarnwick-historyview-");
   std::string store = folder + "/history.sqlite3";
-  std::unique_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
+  std::shared_ptr<platform::FakePlatform> fake = platform::FakePlatform::Posix();
   RegionalSettings settings;
 };
 
