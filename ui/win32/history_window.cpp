@@ -21,8 +21,8 @@ constexpr int Margin = 8;
 constexpr int LabelHeight = 16;
 constexpr int ComboHeight = 200;  // the drop-down list's height, open
 constexpr int Gap = 8;
-constexpr int FigureColumnWidth = 80;
-constexpr int TimeColumnWidth = 140;
+constexpr int FigureColumnWidth = 76;
+constexpr int TimeColumnWidth = 120;
 // The chart's room for its texts around the frame.
 constexpr int ChartPadding = 6;
 
@@ -311,7 +311,8 @@ void HistoryWindow::layout() {
   place(chart_->hwnd(), margin, top, width, chartHeight);
   top += chartHeight + gap;
   const int listsHeight = std::max<int>(client.bottom - margin - top, 0);
-  const int surveysWidth = (width - gap) * 2 / 5;
+  // Half for the surveys, whose local date and time take room beside two figures.
+  const int surveysWidth = (width - gap) / 2;
   place(surveys_, margin, top, surveysWidth, listsHeight);
   const int right = margin + surveysWidth + gap;
   const int rightWidth = width - surveysWidth - gap;

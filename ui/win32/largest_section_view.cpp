@@ -84,7 +84,9 @@ void LargestSectionView::show(const LargestSection& section) {
   showsChange_ = section.showsChange;
   std::wstring changeTitle = WideListingText(section.changeTitle);
   LVCOLUMNW title{};
-  title.mask = LVCF_TEXT;
+  // The format again: a column given its text alone comes back aligned left under Wine.
+  title.mask = LVCF_TEXT | LVCF_FMT;
+  title.fmt = LVCFMT_RIGHT;
   title.pszText = changeTitle.data();
   SendMessageW(list_, LVM_SETCOLUMNW, ChangeColumn, reinterpret_cast<LPARAM>(&title));
   SetWindowTextW(heading_, WideListingText(section.heading).c_str());
