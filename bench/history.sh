@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the history store costs: a survey of every folder of the bench profile with and without
-# recording (alternating pairs, medians), the store's size per survey, and the time "history"
-# takes over 1,000 recorded surveys.
+# recording (alternating pairs, medians), the store's size per survey, the time "history" takes
+# over 1,000 recorded surveys, and the opening of the History window over them (where the Qt
+# window is built).
 #
 #   bench/history.sh [FOLDER] [RUNS]    FOLDER defaults to /tmp/tarnwick-bench, RUNS to 7
 #   TARNWICK_CLI=build/cli/tarnwick-cli bench/history.sh   with a program already built
@@ -20,7 +21,10 @@ if [ -z "$CLI" ]; then
   cmake -S "$TOP" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD" --target tarnwick-cli >/dev/null
   CLI=$BUILD/cli/tarnwick-cli
+  cmake --build "$BUILD" --target history_window_bench >/dev/null 2>&1 || true
 fi
+# The History window's bench beside the program's build, when it was built.
+WINDOW_BENCH=$(dirname "$CLI")/../bench/history_window_bench
 if [ ! -d "$ROOT/profile" ]; then
   python3 -c "import sys; sys.path.insert(0, '$TOP/bench'); import make_trees; make_trees.build('$ROOT', 'profile', make_trees.profile)"
 fi
@@ -114,3 +118,8 @@ for args in "history" "history Profile" "history Profile --grew" "history --sinc
   for ((i = 0; i < RUNS; i++)); do times+=("$(timed "$CLI" $args)"); done
   echo "$args: $(printf '%s\n' "${times[@]}" | median) ms (load $(load))"
 done
+
+if [ -x "$WINDOW_BENCH" ]; then
+  echo "== 1,000 surveys recorded: the History window of Profile opened (medians of $RUNS; load $(load))"
+  QT_QPA_PLATFORM=offscreen "$WINDOW_BENCH" Profile "$RUNS"
+fi

@@ -1,10 +1,10 @@
 // "history": each folder's size at every recorded survey of a period and its change over it; with
 // --grew, the directories inside one folder whose size changed most.
 #include <algorithm>
-#include <map>
 
 #include "cli/history_support.h"
 #include "core/size_text.h"
+#include "history/growth.h"
 #include "history/time_text.h"
 
 namespace tarnwick::cli {
@@ -21,17 +21,10 @@ int StoreFailed(Context& context, const std::string& message) {
 }
 
 std::string Signed(std::int64_t change, char separator) {
-  if (change == 0) return SizeToText(0, separator);
-  const std::uint64_t size =
-      change < 0 ? 0 - static_cast<std::uint64_t>(change) : static_cast<std::uint64_t>(change);
-  std::string text(1, change < 0 ? '-' : '+');
-  return text + SizeToText(size, separator);
+  return history::ChangeText(change, separator);
 }
 
-std::int64_t Change(std::uint64_t now, std::uint64_t then) {
-  return now >= then ? static_cast<std::int64_t>(std::min<std::uint64_t>(now - then, INT64_MAX))
-                     : -static_cast<std::int64_t>(std::min<std::uint64_t>(then - now, INT64_MAX));
-}
+using history::SizeChange;
 
 struct FolderHistory {
   std::string caption;
@@ -62,7 +55,7 @@ void WriteHistoryJson(std::ostream& out, const std::string& computer,
     }
     out << (folder.points.empty() ? "]" : "\n    ]") << ", \"change\": ";
     if (folder.base && !folder.points.empty()) {
-      const std::int64_t change = Change(folder.points.back().bytes, folder.base->bytes);
+      const std::int64_t change = SizeChange(folder.points.back().bytes, folder.base->bytes);
       out << "{\"since\": " << JsonString(history::IsoUtc(folder.base->time))
           << ", \"bytes\": " << change << ", \"size\": " << JsonString(Signed(change, separator))
           << "}";
@@ -84,22 +77,17 @@ void WriteHistoryTable(std::ostream& out, const std::vector<FolderHistory>& fold
       const history::FolderPoint& point = folder.points[i];
       rows.push_back({i == 0 ? folder.caption : "", history::IsoUtc(point.time),
                       SizeToText(point.bytes, separator),
-                      previous ? Signed(Change(point.bytes, *previous), separator) : ""});
+                      previous ? Signed(SizeChange(point.bytes, *previous), separator) : ""});
       previous = point.bytes;
     }
     if (folder.base && !folder.points.empty())
-      rows.push_back({folder.points.empty() ? folder.caption : "",
-                      "since " + history::IsoUtc(folder.base->time), "",
-                      Signed(Change(folder.points.back().bytes, folder.base->bytes), separator)});
+      rows.push_back(
+          {folder.points.empty() ? folder.caption : "",
+           "since " + history::IsoUtc(folder.base->time), "",
+           Signed(SizeChange(folder.points.back().bytes, folder.base->bytes), separator)});
   }
   out << FormatTable({"Folder", "Surveyed (UTC)", "Size", "Change"}, rows);
 }
-
-struct GrownDirectory {
-  std::string path;
-  std::optional<std::uint64_t> before, after;  // nothing: under a thousandth of the folder then
-  std::int64_t change = 0;  // where one side is missing, counted from the share that was kept
-};
 
 int RunGrew(Context& context, const Arguments& arguments, history::SurveyStore& store,
             const history::FolderKey& key, std::optional<history::UtcSeconds> since,
@@ -107,49 +95,23 @@ int RunGrew(Context& context, const Arguments& arguments, history::SurveyStore& 
   std::vector<history::FolderPoint> points;
   if (history::StoreStatus status = store.folderHistory(key, std::nullopt, points); !status.ok())
     return StoreFailed(context, status.error);
-  std::erase_if(points, [](const history::FolderPoint& p) { return !p.hasDirectories; });
-  // The latest survey, against the latest before the period (or before the latest).
-  const history::FolderPoint* after = points.empty() ? nullptr : &points.back();
-  const history::FolderPoint* before = nullptr;
-  for (const history::FolderPoint& point : points) {
-    if (&point == after) break;
-    if (since && point.time > *since) {
-      if (!before) before = &point;  // none before the period: its first
-      break;
-    }
-    before = &point;
-  }
-  if (!after || !before) {
+  std::optional<history::Growth> growth;
+  if (history::StoreStatus status =
+          history::FindGrowth(store, key, points, since, kGrewListed, growth);
+      !status.ok())
+    return StoreFailed(context, status.error);
+  if (!growth) {
     context.err << context.program << " history: fewer than two surveys of \"" << key.caption
                 << "\" with their directories kept" << (since ? " in the period" : "")
                 << "; nothing to compare\n";
     return ExitNotADirectory;
   }
-  std::vector<history::RecordedDirectory> was, is;
-  for (auto [survey, out] : {std::pair{before->survey, &was}, std::pair{after->survey, &is}})
-    if (history::StoreStatus status = store.largeDirectories(survey, key.caption, *out);
-        !status.ok())
-      return StoreFailed(context, status.error);
-  std::map<std::string, GrownDirectory> byPath;
-  for (const auto& d : was) byPath[d.path].before = d.bytes;
-  for (const auto& d : is) byPath[d.path].after = d.bytes;
-  // A directory kept on one side only held less than a thousandth of the folder on the other,
-  // where it counts as nothing: the change is then right within that share.
-  const std::uint64_t wasLeast = before->bytes / 1000, isLeast = after->bytes / 1000;
-  std::vector<GrownDirectory> grown;
-  for (auto& [path, directory] : byPath) {
-    directory.path = path;
-    directory.change = Change(directory.after.value_or(0), directory.before.value_or(0));
-    grown.push_back(directory);
-  }
-  std::stable_sort(grown.begin(), grown.end(),
-                   [](const GrownDirectory& a, const GrownDirectory& b) {
-                     const auto magnitude = [](std::int64_t c) { return c < 0 ? -c : c; };
-                     return magnitude(a.change) > magnitude(b.change);
-                   });
-  if (grown.size() > kGrewListed) grown.resize(kGrewListed);
+  const history::FolderPoint* before = &growth->before;
+  const history::FolderPoint* after = &growth->after;
+  const std::vector<history::GrownDirectory>& grown = growth->directories;
+  const std::uint64_t wasLeast = growth->beforeLeast, isLeast = growth->afterLeast;
 
-  const std::int64_t folderChange = Change(after->bytes, before->bytes);
+  const std::int64_t folderChange = growth->change;
   if (arguments.has("--json")) {
     std::ostream& out = context.out;
     out << "{\n  \"caption\": " << JsonString(key.caption)
@@ -159,7 +121,7 @@ int RunGrew(Context& context, const Arguments& arguments, history::SurveyStore& 
         << ", \"bytes\": " << after->bytes << "},\n  \"change\": " << folderChange
         << ",\n  \"directories\": [";
     const char* comma = "\n";
-    for (const GrownDirectory& d : grown) {
+    for (const history::GrownDirectory& d : grown) {
       out << comma << "    {\"path\": " << JsonString(d.path)
           << ", \"before\": " << (d.before ? std::to_string(*d.before) : "null")
           << ", \"after\": " << (d.after ? std::to_string(*d.after) : "null")
@@ -175,7 +137,7 @@ int RunGrew(Context& context, const Arguments& arguments, history::SurveyStore& 
   std::vector<TableRow> rows;
   rows.push_back({key.caption + " (the folder)", SizeToText(before->bytes, separator),
                   SizeToText(after->bytes, separator), Signed(folderChange, separator)});
-  for (const GrownDirectory& d : grown)
+  for (const history::GrownDirectory& d : grown)
     rows.push_back({d.path, sideText(d.before, wasLeast), sideText(d.after, isLeast),
                     Signed(d.change, separator)});
   context.out << "From " << history::IsoUtc(before->time) << " to " << history::IsoUtc(after->time)

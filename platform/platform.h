@@ -279,6 +279,9 @@ class Platform : public std::enable_shared_from_this<Platform> {
   // another program to let it go; FileError::SharingViolation when it did not.
   virtual ReportLockResult lockReport(const std::string& path, int waitMilliseconds) = 0;
   virtual LocalTime localTime() = 0;
+  // The local time of a moment given in seconds since 1970-01-01 00:00 UTC, by the zone's rules
+  // at that moment (summer time included).
+  virtual LocalTime localTimeAt(std::int64_t utcSeconds) = 0;
   // Reads a whole file of at most `limit` bytes (an earlier report or survey, to compare with).
   virtual FileReadResult readFile(const std::string& path, std::size_t limit) = 0;
   // How many seconds ago the file at `path` (a link itself, not followed) was last written;

@@ -52,6 +52,8 @@ std::string DatePart(char letter, std::size_t count, const platform::LocalTime& 
   }
 }
 
+}  // namespace
+
 std::string DateText(const platform::Platform& platform, const platform::LocalTime& time,
                      const RegionalSettings& settings) {
   std::string text;
@@ -70,6 +72,8 @@ std::string DateText(const platform::Platform& platform, const platform::LocalTi
   }
   return text;
 }
+
+namespace {
 
 std::string TimeText(const platform::LocalTime& time, const RegionalSettings& settings) {
   int hour = time.hour;

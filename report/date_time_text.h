@@ -13,6 +13,10 @@ namespace tarnwick {
 // case are day, month and year ("d", "dd", "ddd", "dddd"; "M" to "MMMM"; "yy", "yyyy"), g is the
 // era, "/" the date separator, text in single or double quotes is written as it stands (a doubled
 // quote is one quote), and every other character too.
+// The date alone, by the short date pattern as DateTimeText writes it.
+std::string DateText(const platform::Platform& platform, const platform::LocalTime& time,
+                     const RegionalSettings& settings);
+
 std::string DateTimeText(const platform::Platform& platform, const platform::LocalTime& time,
                          const RegionalSettings& settings);
 

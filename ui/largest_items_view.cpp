@@ -1,8 +1,10 @@
 #include "ui/largest_items_view.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/size_text.h"
+#include "history/growth.h"
 
 namespace tarnwick::ui {
 
@@ -49,6 +51,25 @@ LargestItemsView ViewOfLargestItems(const FolderList& list, std::size_t row,
       SectionOf(largest.directories, false, largest, style.delimiter, decimalSeparator);
   view.files = SectionOf(largest.files, true, largest, style.delimiter, decimalSeparator);
   return view;
+}
+
+void ShowChangesSince(LargestItemsView& view, const std::string& since, const EarlierSizes& earlier,
+                      const std::vector<LargestItem>& directories, char decimalSeparator) {
+  view.changeSince = "Change since " + since;
+  LargestSection& section = view.directories;
+  section.showsChange = true;
+  section.changeTitle = LargestChangeColumn;
+  view.files.showsChange = true;
+  section.changes.assign(section.entries.size(), {});
+  for (std::size_t i = 0; i < section.entries.size(); ++i) {
+    const LargestEntry& entry = section.entries[i];
+    const auto item = std::find_if(directories.begin(), directories.end(),
+                                   [&](const LargestItem& d) { return d.path == entry.path; });
+    const auto then = earlier.bytes.find(entry.name);
+    if (item == directories.end() || then == earlier.bytes.end()) continue;
+    section.changes[i] =
+        history::ChangeText(history::SizeChange(item->bytes, then->second), decimalSeparator);
+  }
 }
 
 std::string LargestEntryTarget(const LargestEntry& entry, const platform::PathStyle& style) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/folder_list.h"
+#include "ui/map_image.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 
@@ -23,6 +24,8 @@ inline constexpr std::size_t LargestItemsKept = 10;
 inline constexpr const char* LargestNameColumn = "Name";
 inline constexpr const char* LargestSizeColumn = "Size";
 inline constexpr const char* LargestShareColumn = "Share";
+// The folders' list, where the history store holds an earlier size of them.
+inline constexpr const char* LargestChangeColumn = "Change";
 
 struct LargestEntry {
   bool isFile = false;
@@ -37,6 +40,13 @@ struct LargestSection {
   std::string heading;                // "Largest folders", "Largest files"
   std::vector<LargestEntry> entries;  // largest first
   std::string emptyText;              // shown instead of the list when it has no entry
+  // With the change column: each entry's change against the earlier survey
+  // (`LargestItemsView::changeSince`), "+1.5 MB", in the entries' order; empty where the store
+  // does not hold the entry's size then. The files' list keeps the column's room, blank and
+  // untitled (the store keeps no files), so that the figures of both lists line up.
+  bool showsChange = false;
+  std::string changeTitle;
+  std::vector<std::string> changes;
 };
 
 struct LargestItemsView {
@@ -44,6 +54,9 @@ struct LargestItemsView {
   std::string heading;  // the folder and its size: "/tmp  (1.5 GB)"
   LargestSection directories;
   LargestSection files;
+  // The earlier survey the changes are counted from, "Change since 12/1/26 3:04:05 PM"; empty
+  // when the store holds none.
+  std::string changeSince;
 };
 
 // True when the row can show its largest items: ticked, surveyed, and measured by a run that
@@ -53,6 +66,13 @@ bool OffersLargestItems(const FolderList& list, std::size_t row);
 // Sizes and shares in the list's regional settings.
 LargestItemsView ViewOfLargestItems(const FolderList& list, std::size_t row,
                                     const platform::PathStyle& style);
+
+// Shows each listed folder's change since an earlier survey of the same folder, as the store
+// recorded its large directories (sizes by path below the folder); `since` names that survey. The
+// column appears even where no entry was recorded then, so that the window says what it compared
+// with.
+void ShowChangesSince(LargestItemsView& view, const std::string& since, const EarlierSizes& earlier,
+                      const std::vector<LargestItem>& directories, char decimalSeparator);
 
 // What a double-click on an entry hands the launcher: a directory itself, a file's folder.
 std::string LargestEntryTarget(const LargestEntry& entry, const platform::PathStyle& style);

@@ -1,11 +1,15 @@
 #include "ui/main_window_logic.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string_view>
 
 #include "core/regional_settings.h"
 #include "history/recording.h"
+#include "history/time_text.h"
 #include "report/report.h"
 #include "ui/double_click.h"
+#include "ui/map_history.h"
 
 namespace tarnwick::ui {
 
@@ -45,14 +49,48 @@ void MainWindowLogic::recordSurveys() {
     history::RecordedSurvey record = history::NewSurveyRecord(
         platform_, computerInfo_.Identification().LocalComputerName(), history::Measure{});
     record.folders = std::move(survey.folders);
-    return history::RecordSurvey(platform_, record).error;
+    const std::string error = history::RecordSurvey(platform_, record).error;
+    // What the store held before this survey colours its maps by change.
+    std::map<std::string, EarlierSizes> earlier = EarlierSizesBefore(platform_, record);
+    const std::lock_guard lock(earlierMutex_);
+    earlier_ = std::move(earlier);
+    return error;
   };
+}
+
+bool IsRow(const FolderList& list, std::size_t row) { return row < list.rows().size(); }
+
+HistorySource MainWindowLogic::historySource() {
+  return {platform_, computerInfo_.Identification().LocalComputerName()};
+}
+
+HistoryView MainWindowLogic::historyView(std::size_t row) {
+  return ReadHistoryView(historySource(), list_.rows()[row].Caption, list_.regionalSettings(),
+                         history::NowUtc());
+}
+
+LargestItemsView MainWindowLogic::largestItemsView(std::size_t row) {
+  LargestItemsView view = ViewOfLargestItems(list_, row, platform_.pathStyle());
+  // The same earlier survey the map colours by: what the store held before this run's survey.
+  if (const std::optional<EarlierSizes> earlier = earlierSizes(row))
+    ShowChangesSince(view, SurveyTimeText(platform_, earlier->time, list_.regionalSettings()),
+                     *earlier, list_.largestItems(row).directories,
+                     list_.regionalSettings().decimalSeparator);
+  return view;
 }
 
 MainWindowLogic::~MainWindowLogic() { runner_.reset(); }
 
 ShownRow MainWindowLogic::shownRow(std::size_t row) const {
   return runner_ ? runner_->shownRow(row) : ShownRowOf(list_.rows()[row]);
+}
+
+std::optional<EarlierSizes> MainWindowLogic::earlierSizes(std::size_t row) const {
+  if (row >= list_.rows().size()) return std::nullopt;
+  const std::lock_guard lock(earlierMutex_);
+  const auto found = earlier_.find(list_.rows()[row].Caption);
+  if (found == earlier_.end()) return std::nullopt;
+  return found->second;
 }
 
 RowWindow* MainWindowLogic::rowWindow(RowWindowKind kind, std::size_t row) const {
@@ -125,13 +163,20 @@ void MainWindowLogic::ownerMinimised(bool minimised) {
     if (window->isOpen()) window->followOwner(minimised);
 }
 
-std::vector<MenuEntry> MainWindowLogic::contextMenu(std::size_t row) const {
+std::vector<MenuEntry> MainWindowLogic::contextMenu(std::size_t row) {
   std::vector<MenuEntry> entries;
+  std::optional<std::vector<std::string>> recorded;  // read once, for the first command needing it
   // Greyed rather than left out, so that a row not surveyed yet still shows what a survey will
   // offer on it; while a run writes the rows, they are not read.
-  for (const RowCommand& command : RowCommands)
-    entries.push_back({command.text, !surveyRunning() && row < list_.rows().size() &&
-                                         command.offered(list_, row)});
+  for (const RowCommand& command : RowCommands) {
+    bool enabled = !surveyRunning() && row < list_.rows().size() && command.offered(list_, row);
+    if (enabled && command.needsRecordings) {
+      if (!recorded) recorded = RecordedCaptions(historySource());
+      enabled = std::find(recorded->begin(), recorded->end(), list_.rows()[row].Caption) !=
+                recorded->end();
+    }
+    entries.push_back({command.text, enabled});
+  }
   return entries;
 }
 
@@ -148,6 +193,8 @@ void MainWindowLogic::contextCommand(std::size_t index, std::size_t row) {
     }
     window.reset();
     window = view_.openRowWindow(command.window, row);
+    // A shell that has no such window opens none; nothing is kept for it.
+    if (!window) rowWindows_.erase({command.window, row});
   });
 }
 

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,9 +22,12 @@
 #include "core/folder_list.h"
 #include "core/system_folders.h"
 #include "platform/platform.h"
+#include "history/survey_record.h"
+#include "ui/history_view.h"
 #include "ui/largest_items_view.h"
 #include "ui/launcher.h"
 #include "ui/main_window_layout.h"
+#include "ui/map_view.h"
 #include "ui/survey_runner.h"
 #include "ui/window_thread.h"
 
@@ -33,8 +39,11 @@ enum class Command { GetData, SelectAll, SelectNone, Exit, About, Export, Clear,
 // The command of a toolbar button ("btn1" is "Get Data").
 Command CommandOf(const ToolbarButton& button);
 
+// True for every row of the list.
+bool IsRow(const FolderList& list, std::size_t row);
+
 // The windows that the list's context menu opens for one row.
-enum class RowWindowKind { LargestItems };
+enum class RowWindowKind { LargestItems, Map, History };
 
 // A command of the list's context menu: its text, the window it opens for the row, and when the
 // row offers it. Greyed where the row does not offer it, and on every row while a run lasts.
@@ -42,10 +51,14 @@ struct RowCommand {
   const char* text;
   RowWindowKind window;
   bool (*offered)(const FolderList& list, std::size_t row);
+  // Offered only where the history store holds a survey of the row's folder besides.
+  bool needsRecordings = false;
 };
 
-inline constexpr std::array<RowCommand, 1> RowCommands{{
+inline constexpr std::array<RowCommand, 3> RowCommands{{
     {LargestItemsCommand, RowWindowKind::LargestItems, &OffersLargestItems},
+    {MapCommand, RowWindowKind::Map, &OffersMap},
+    {HistoryCommand, RowWindowKind::History, &IsRow, true},
 }};
 
 // A window of one row, made by a shell. The logic keeps one per row and kind: the command on a
@@ -119,6 +132,17 @@ class MainWindowLogic {
   bool surveyRunning() const { return runner_ && runner_->running(); }
   // What the list shows of a row now.
   ShownRow shownRow(std::size_t row) const;
+  // The sizes an earlier survey recorded inside the row's folder, for the map's colours by
+  // change; nothing where the store holds none.
+  std::optional<EarlierSizes> earlierSizes(std::size_t row) const;
+
+  // The "Largest items..." window's view of a row, with each folder's change since the survey
+  // the store held before the last recorded survey (`earlierSizes`).
+  LargestItemsView largestItemsView(std::size_t row);
+  // The "History..." window's view of a row, read from the store now.
+  HistoryView historyView(std::size_t row);
+  // Where the windows read the store: this computer's recordings.
+  HistorySource historySource();
 
   // The rows' windows that are open, by kind and row.
   RowWindow* rowWindow(RowWindowKind kind, std::size_t row) const;
@@ -139,7 +163,7 @@ class MainWindowLogic {
   void regionalSettingsChanged();
   void ownerMinimised(bool minimised);
   // The context menu of a row, in `RowCommands`' order; entry `index` of it chosen.
-  std::vector<MenuEntry> contextMenu(std::size_t row) const;
+  std::vector<MenuEntry> contextMenu(std::size_t row);
   void contextCommand(std::size_t index, std::size_t row);
   // The session ends: a run stops and is waited for, nothing else happens.
   void endSession();
@@ -170,6 +194,9 @@ class MainWindowLogic {
   FolderList list_;
   Launcher launcher_;
   std::map<std::pair<RowWindowKind, std::size_t>, std::unique_ptr<RowWindow>> rowWindows_;
+  // By caption, what the store held before the last recorded survey; written on the run's thread.
+  mutable std::mutex earlierMutex_;
+  std::map<std::string, EarlierSizes> earlier_;
   bool closeAfterRun_ = false;
   bool settingsChangedDuringRun_ = false;
   // Last, so that a run stops before anything it reaches goes.

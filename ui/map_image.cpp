@@ -99,15 +99,18 @@ Rgb ChangeColour(SizeChange change) {
   return kChanges.back().colour;
 }
 
-// The change's colour, fuller the larger the change: a tree of twice (or half) its earlier size
-// is in the full colour.
+// Growing or shrinking by `ratio`, fuller the larger the change: a tree of twice (or half) its
+// earlier size is in the full colour.
+Rgb ChangeColour(SizeChange change, double ratio) {
+  const double share = std::clamp(std::abs(std::log2(std::max(ratio, 1e-9))), 0.25, 1.0);
+  return Blend(ChangeColour(SizeChange::Unchanged), ChangeColour(change), share);
+}
+
 Rgb ChangeColour(std::optional<std::uint64_t> earlier, std::uint64_t now) {
   const SizeChange change = ChangeOf(earlier, now);
   if (change != SizeChange::Growing && change != SizeChange::Shrinking) return ChangeColour(change);
-  const double ratio =
-      *earlier == 0 ? 2.0 : static_cast<double>(now) / static_cast<double>(*earlier);
-  const double share = std::clamp(std::abs(std::log2(std::max(ratio, 1e-9))), 0.25, 1.0);
-  return Blend(ChangeColour(SizeChange::Unchanged), ChangeColour(change), share);
+  return ChangeColour(
+      change, *earlier == 0 ? 2.0 : static_cast<double>(now) / static_cast<double>(*earlier));
 }
 
 // The light falls from the upper left, mostly from above (van Wijk and van de Wetering's).
@@ -162,10 +165,19 @@ MapColours::MapColours(const FolderMap& map, MapColouring colouring, const Earli
       paths[d] = above.empty() ? std::string(map.name(all[d]))
                                : above + map.delimiter() + std::string(map.name(all[d]));
     }
-    const auto found = earlier->find(paths[d]);
-    directories_[d] = ChangeColour(
-        found == earlier->end() ? std::nullopt : std::optional<std::uint64_t>(found->second),
-        all[d].bytes);
+    const auto found = earlier->bytes.find(paths[d]);
+    if (found != earlier->bytes.end()) {
+      directories_[d] = ChangeColour(found->second, all[d].bytes);
+    } else if (earlier->recordedFrom == 0) {
+      directories_[d] = ChangeColour(SizeChange::New);
+    } else if (all[d].bytes >= earlier->recordedFrom) {
+      // It was below what was recorded, if it was there at all.
+      directories_[d] =
+          ChangeColour(SizeChange::Growing, static_cast<double>(all[d].bytes) /
+                                                static_cast<double>(earlier->recordedFrom));
+    } else {
+      directories_[d] = d == 0 ? ChangeColour(SizeChange::Unchanged) : directories_[all[d].parent];
+    }
   }
 }
 

@@ -38,9 +38,16 @@ inline constexpr double kUnchangedShare = 0.01;
 
 SizeChange ChangeOf(std::optional<std::uint64_t> earlier, std::uint64_t now);
 
-// An earlier survey's directory sizes, by path beneath the folder (names with the map's
-// delimiter between them, "" for the folder itself).
-using EarlierSizes = std::unordered_map<std::string, std::uint64_t>;
+// An earlier survey's directory sizes.
+struct EarlierSizes {
+  // By path beneath the folder (names with the map's delimiter between them, "" for the folder).
+  std::unordered_map<std::string, std::uint64_t> bytes;
+  // The survey recorded only the directories of this size or more (0: every one). A directory
+  // missing from `bytes` that is this size now grew past it; a smaller one may have been there,
+  // too small to be recorded, and is coloured as the nearest recorded directory above it.
+  std::uint64_t recordedFrom = 0;
+  std::int64_t time = 0;  // of the earlier survey, in seconds since 1970 UTC
+};
 
 struct LegendEntry {
   Rgb colour;

@@ -1,5 +1,6 @@
 #include "ui/map_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,11 +34,14 @@ std::vector<MapLabel> PlaceLabels(const MapLayout& layout, const FolderMap& map,
   // labelled before its own turn. The view's directory itself is never labelled: the breadcrumb
   // names it.
   std::vector<bool> inside(layout.tiles.size(), false);
+  // A tile lower than a line of text holds no name: on a big map that is nearly every tile, and
+  // none of those is measured.
+  const int line = measure("Ag").height + 2 * kLabelMargin;
   for (std::size_t t = layout.tiles.size(); t-- > 1;) {
     const MapTile& tile = layout.tiles[t];
     bool labelled = inside[t];
-    if (!labelled) {
-      const Rect pixels = tile.rect.pixels();
+    const Rect pixels = tile.rect.pixels();
+    if (!labelled && pixels.height() >= line && pixels.width() > 2 * kLabelMargin) {
       const std::string text = TileName(map, tile);
       const Size size = measure(text);
       if (size.width + 2 * kLabelMargin <= pixels.width() &&
@@ -56,16 +60,41 @@ std::vector<MapLabel> PlaceLabels(const MapLayout& layout, const FolderMap& map,
 
 MapView::MapView(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
                  char decimalSeparator)
-    : owned_(std::move(map)),
-      map_(*owned_),
-      earlier_(std::move(earlier)),
-      decimalSeparator_(decimalSeparator) {
+    : map_(std::move(map)), earlier_(std::move(earlier)), decimalSeparator_(decimalSeparator) {
   if (earlier_) colouring_ = MapColouring::ByChange;
+}
+
+void MapView::replaceMap(std::shared_ptr<const FolderMap> map,
+                         std::optional<EarlierSizes> earlier) {
+  std::vector<std::string> way;
+  for (std::uint32_t d : map_->chain(directory_))
+    if (d != 0) way.emplace_back(map_->name(map_->directory(d)));
+  const bool hadEarlier = earlier_.has_value();
+  const bool byChange = colouring_ == MapColouring::ByChange;
+  map_ = std::move(map);
+  earlier_ = std::move(earlier);
+  // A user's choice of colours by kind stays; a first earlier survey shows what changed, as a
+  // window opened now would.
+  colouring_ =
+      earlier_ && (byChange || !hadEarlier) ? MapColouring::ByChange : MapColouring::ByKind;
+  directory_ = 0;
+  for (const std::string& name : way) {
+    const FolderMap::Directory& here = map_->directory(directory_);
+    const auto next =
+        std::find_if(map_->childrenBegin(here), map_->childrenEnd(here),
+                     [&](std::uint32_t c) { return map_->name(map_->directory(c)) == name; });
+    if (next == map_->childrenEnd(here)) break;
+    directory_ = *next;
+  }
+  selected_ = -1;
+  colours_.reset();
+  invalidate();
 }
 
 void MapView::invalidate() {
   layout_.reset();
   picture_.reset();
+  labels_.reset();
 }
 
 void MapView::resize(Size size) {
@@ -81,35 +110,43 @@ void MapView::setColouring(MapColouring colouring) {
   colouring_ = colouring;
   colours_.reset();
   picture_.reset();
+  labels_.reset();
 }
 
 MapColouring MapView::colouring() const { return colouring_; }
 
 const MapLayout& MapView::layout() {
-  if (!layout_) layout_ = LayOutMap(map_, directory_, size_);
+  if (!layout_) layout_ = LayOutMap(*map_, directory_, size_);
   return *layout_;
 }
 
 const RgbaPicture& MapView::picture() {
-  if (!colours_) colours_.emplace(map_, colouring_, earlier_ ? &*earlier_ : nullptr);
+  if (!colours_) colours_.emplace(*map_, colouring_, earlier_ ? &*earlier_ : nullptr);
   if (!picture_) picture_ = DrawMap(layout(), *colours_);
   return *picture_;
 }
 
-std::vector<MapLabel> MapView::labels(const std::function<Size(const std::string&)>& measure) {
+const std::vector<MapLabel>& MapView::labels(
+    const std::function<Size(const std::string&)>& measure) {
   picture();
-  return PlaceLabels(layout(), map_, *colours_, measure);
+  // Placed once per picture, and again only when the window's font is another.
+  const Size line = measure("Ag");
+  if (!labels_ || line != labelsLine_) {
+    labels_ = PlaceLabels(layout(), *map_, *colours_, measure);
+    labelsLine_ = line;
+  }
+  return *labels_;
 }
 
 std::vector<MapView::Crumb> MapView::breadcrumb() const {
   std::vector<Crumb> crumbs;
-  for (std::uint32_t d : map_.chain(directory_))
-    crumbs.push_back({d == 0 ? map_.folder() : std::string(map_.name(map_.directory(d))), d});
+  for (std::uint32_t d : map_->chain(directory_))
+    crumbs.push_back({d == 0 ? map_->folder() : std::string(map_->name(map_->directory(d))), d});
   return crumbs;
 }
 
 void MapView::goTo(std::uint32_t directory) {
-  if (directory >= map_.directories().size() || directory == directory_) return;
+  if (directory >= map_->directories().size() || directory == directory_) return;
   directory_ = directory;
   selected_ = -1;
   invalidate();
@@ -118,7 +155,7 @@ void MapView::goTo(std::uint32_t directory) {
 bool MapView::goUp() {
   if (directory_ == 0) return false;
   const std::uint32_t from = directory_;
-  goTo(map_.directory(directory_).parent);
+  goTo(map_->directory(directory_).parent);
   // Coming back up, the directory left is the one the keys hold.
   const MapLayout& tiles = layout();
   if (!tiles.tiles.empty()) {
@@ -135,8 +172,9 @@ int MapView::tileAt(Point point) { return TileAt(layout(), point); }
 std::string MapView::tileText(int tile) {
   if (tile < 0) return {};
   const MapTile& t = layout().tiles[static_cast<std::size_t>(tile)];
-  std::string text = TilePath(map_, t);
-  if (t.kind == TileKind::OtherFiles || t.kind == TileKind::Small) text += "  " + TileName(map_, t);
+  std::string text = TilePath(*map_, t);
+  if (t.kind == TileKind::OtherFiles || t.kind == TileKind::Small)
+    text += "  " + TileName(*map_, t);
   return text + "  (" + SizeToText(t.bytes, decimalSeparator_) + ")";
 }
 
@@ -166,7 +204,7 @@ bool MapView::click(Point point) {
 std::optional<std::string> MapView::folderAt(Point point) {
   const int tile = tileAt(point);
   if (tile < 0) return std::nullopt;
-  return map_.path(TileFolder(layout().tiles[static_cast<std::size_t>(tile)]));
+  return map_->path(TileFolder(layout().tiles[static_cast<std::size_t>(tile)]));
 }
 
 bool MapView::key(MapKey key, const std::function<void(const std::string&)>& open) {
@@ -175,7 +213,7 @@ bool MapView::key(MapKey key, const std::function<void(const std::string&)>& ope
   if (key == MapKey::Back) return goUp();
   if (key == MapKey::Enter) {
     if (selected_ < 0) return false;
-    if (open) open(map_.path(TileFolder(tiles.tiles[static_cast<std::size_t>(selected_)])));
+    if (open) open(map_->path(TileFolder(tiles.tiles[static_cast<std::size_t>(selected_)])));
     return false;
   }
   const MapTile& top = tiles.tiles[0];

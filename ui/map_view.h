@@ -53,7 +53,11 @@ class MapView {
   // `earlier`: an earlier survey's sizes of the folder's directories, when the store holds one.
   MapView(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
           char decimalSeparator);
-  const FolderMap& map() const { return map_; }
+  const FolderMap& map() const { return *map_; }
+
+  // The same folder as a later run measured it: the view stays in the directory it shows where
+  // the new map still has it (else the nearest one above), with the colouring chosen.
+  void replaceMap(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier);
 
   void resize(Size size);
   Size size() const { return size_; }
@@ -66,7 +70,7 @@ class MapView {
 
   const MapLayout& layout();
   const RgbaPicture& picture();
-  std::vector<MapLabel> labels(const std::function<Size(const std::string&)>& measure);
+  const std::vector<MapLabel>& labels(const std::function<Size(const std::string&)>& measure);
 
   // The directory shown and the way down to it from the folder: each step's name (the folder's
   // full path first) and directory.
@@ -100,8 +104,7 @@ class MapView {
   void invalidate();
   int ownTileAt(Point point);
 
-  std::shared_ptr<const FolderMap> owned_;
-  const FolderMap& map_;
+  std::shared_ptr<const FolderMap> map_;
   std::optional<EarlierSizes> earlier_;
   char decimalSeparator_;
   MapColouring colouring_ = MapColouring::ByKind;
@@ -111,6 +114,8 @@ class MapView {
   std::optional<MapLayout> layout_;
   std::optional<MapColours> colours_;
   std::optional<RgbaPicture> picture_;
+  std::optional<std::vector<MapLabel>> labels_;
+  Size labelsLine_;
 };
 
 // Opens the folder with the launcher as the list's double-click does, provided it is still a

@@ -103,6 +103,21 @@ class FakeFile : public WritableFile {
 
 }  // namespace
 
+LocalTime FakePlatform::localTimeAt(std::int64_t utcSeconds) {
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{utcSeconds + utcOffsetSeconds}};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss time{moment - day};
+  return {static_cast<int>(date.year()),
+          static_cast<int>(unsigned(date.month())),
+          static_cast<int>(unsigned(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()),
+          0};
+}
+
 FileError FakePlatform::deleteFile(const std::string& path) {
   if (const FileError error = fault("delete", path)) return error;
   return fallback->deleteFile(path);

@@ -57,6 +57,8 @@ class FakePlatform : public Platform {
   std::optional<std::string> computer;
   std::map<LocaleItem, std::string> locale;
   LocalTime now{2011, 1, 15, 15, 42, 7, 0};
+  // The zone of `localTimeAt`: seconds east of UTC, the same all year.
+  std::int64_t utcOffsetSeconds = 0;
   std::string modulePath = "C:\\Tools\\Tarnwick.exe";
   std::vector<ShellRequest> shellRequests;  // every shell action asked for
   std::set<std::string> onlineOnlyFiles;    // files of the real system to take as online only
@@ -122,6 +124,8 @@ class FakePlatform : public Platform {
   FileError flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override { return now; }
+  // UTC moved by `utcOffsetSeconds`.
+  LocalTime localTimeAt(std::int64_t utcSeconds) override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override {
     if (const FileError error = fault("read", path)) return {{}, error, false, false};
     return fallback->readFile(path, limit);

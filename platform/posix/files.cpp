@@ -270,4 +270,17 @@ LocalTime PosixPlatform::localTime() {
           static_cast<int>(now.tv_nsec / 1000000)};
 }
 
+LocalTime PosixPlatform::localTimeAt(std::int64_t utcSeconds) {
+  const auto moment = static_cast<time_t>(utcSeconds);
+  tm parts{};
+  ::localtime_r(&moment, &parts);
+  return {parts.tm_year + 1900,
+          parts.tm_mon + 1,
+          parts.tm_mday,
+          parts.tm_hour,
+          parts.tm_min,
+          parts.tm_sec,
+          0};
+}
+
 }  // namespace tarnwick::platform

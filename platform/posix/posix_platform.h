@@ -32,6 +32,7 @@ class PosixPlatform : public Platform {
   FileError flushFolder(const std::string& path) override;
   ReportLockResult lockReport(const std::string& path, int waitMilliseconds) override;
   LocalTime localTime() override;
+  LocalTime localTimeAt(std::int64_t utcSeconds) override;
   FileReadResult readFile(const std::string& path, std::size_t limit) override;
   std::optional<std::int64_t> secondsSinceWritten(const std::string& path) override;
   ShellResult shellExecute(const ShellRequest& request) override;

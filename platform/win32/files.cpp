@@ -218,4 +218,15 @@ LocalTime Win32Platform::localTime() {
   return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
+LocalTime Win32Platform::localTimeAt(std::int64_t utcSeconds) {
+  // FILETIME counts 100 ns from 1601-01-01; 11,644,473,600 seconds lie between 1601 and 1970.
+  const auto ticks = static_cast<std::uint64_t>(utcSeconds + 11'644'473'600LL) * 10'000'000ULL;
+  const FILETIME moment{static_cast<DWORD>(ticks & 0xffffffffU), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc{}, local{};
+  if (!FileTimeToSystemTime(&moment, &utc)) return {};
+  // The zone's rules of that year, so that a summer's survey shows its summer time.
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+  return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, 0};
+}
+
 }  // namespace tarnwick::platform

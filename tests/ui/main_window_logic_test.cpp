@@ -6,14 +6,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/queue_thread.h"
 #include "tests/ui/survey_tree.h"
 
@@ -23,9 +28,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::RowFolder;
+using ::testing::UnorderedElementsAre;
 
 struct FakeRowWindow : RowWindow {
-  FakeRowWindow(std::vector<std::string>& log, std::size_t row) : log(log), row(row) {}
+  FakeRowWindow(std::vector<std::string>& log, std::size_t row, RowWindowKind kind)
+      : log(log), row(row), kind(kind) {}
   bool isOpen() const override { return open; }
   void bringToFront() override { note("front"); }
   void refresh() override { note("refresh"); }
@@ -33,9 +40,12 @@ struct FakeRowWindow : RowWindow {
     note("close");
     open = false;
   }
-  void note(const std::string& what) { log.push_back(what + " " + std::to_string(row)); }
+  void note(const std::string& what) {
+    log.push_back(what + (kind == RowWindowKind::Map ? " map " : " ") + std::to_string(row));
+  }
   std::vector<std::string>& log;
   std::size_t row;
+  RowWindowKind kind;
   bool open = true;
 };
 
@@ -51,10 +61,10 @@ struct FakeView : MainWindowView {
     if (logic->closeAsked()) closed = true;
   }
   void showFailure(const std::exception& failure) override { failures.push_back(failure.what()); }
-  std::unique_ptr<RowWindow> openRowWindow(RowWindowKind, std::size_t row) override {
-    auto window = std::make_unique<FakeRowWindow>(windowLog, row);
+  std::unique_ptr<RowWindow> openRowWindow(RowWindowKind kind, std::size_t row) override {
+    auto window = std::make_unique<FakeRowWindow>(windowLog, row, kind);
     window->note("open");
-    windows[row] = window.get();
+    if (kind == RowWindowKind::LargestItems) windows[row] = window.get();
     return window;
   }
   void runFinished() override { ++runsFinished; }
@@ -111,7 +121,7 @@ class MainWindowLogicTest : public ::testing::Test {
     ASSERT_TRUE(logic.surveyRunning());
     ASSERT_TRUE(thread.runUntil([this] { return held.load(); }));
   }
-  std::vector<MenuEntry> menuOf(std::size_t row) const { return logic.contextMenu(row); }
+  std::vector<MenuEntry> menuOf(std::size_t row) { return logic.contextMenu(row); }
 
   std::atomic<bool> held{false};
   std::atomic<bool> release{false};
@@ -272,6 +282,11 @@ TEST_F(MainWindowLogicTest, ARegionalSettingsChangeDuringARunWaitsForItsEnd) {
 
 // The context menu offers its command on every row, greyed where the row has nothing to show
 // and while a run lasts; a greyed command chosen all the same opens nothing.
+// The row's menu, every command enabled or every one greyed.
+std::vector<MenuEntry> RowMenu(bool enabled, bool recorded = false) {
+  return {{LargestItemsCommand, enabled}, {MapCommand, enabled}, {HistoryCommand, recorded}};
+}
+
 TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
   survey({7, 9});
   ASSERT_TRUE(logic.tick(8, true));   // ticked after the survey
@@ -285,14 +300,14 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
        {Case{"surveyed", 7, true}, Case{"ticked after the survey", 8, false},
         Case{"surveyed, then unticked", 9, false}, Case{"never ticked", 10, false}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_THAT(menuOf(c.row), ElementsAre(MenuEntry{LargestItemsCommand, c.enabled}));
+    EXPECT_THAT(menuOf(c.row), RowMenu(c.enabled));
     logic.contextCommand(0, c.row);
     EXPECT_EQ(view.windows.count(c.row), c.enabled ? 1u : 0u);
   }
 
   view.windows.at(7)->close();
   startHeldRunAt(5);
-  EXPECT_THAT(menuOf(7), ElementsAre(MenuEntry{LargestItemsCommand, false})) << "during a run";
+  EXPECT_THAT(menuOf(7), RowMenu(false)) << "during a run";
   logic.contextCommand(0, 7);
   EXPECT_FALSE(view.windows.at(7)->open);
   release = true;
@@ -300,8 +315,44 @@ TEST_F(MainWindowLogicTest, TheContextMenuGreysWhatTheRowCannotShow) {
 
   logic.run(Command::Clear);
   runToEnd();
-  EXPECT_THAT(menuOf(7), ElementsAre(MenuEntry{LargestItemsCommand, false})) << "after Clear";
-  EXPECT_THAT(menuOf(rows().size()), ElementsAre(MenuEntry{LargestItemsCommand, false}));
+  EXPECT_THAT(menuOf(7), RowMenu(false)) << "after Clear";
+  EXPECT_THAT(menuOf(rows().size()), RowMenu(false));
+}
+
+// "History..." is offered on a row whose folder the store holds, and "Largest items..." shows each
+// folder's change since the survey before the run that measured it.
+TEST_F(MainWindowLogicTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolders) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-logic-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "/history.sqlite3";
+  logic.recordSurveys();
+  fake->tree->children["r07"].children["grows"].files["f"] = 5000;
+  fake->tree->children["r07"].children["stays"].files["f"] = 4000;
+  const auto menu = [](bool surveyed, bool recorded) { return RowMenu(surveyed, recorded); };
+  EXPECT_THAT(menuOf(7), menu(false, false)) << "nothing recorded yet";
+  survey({7});
+  EXPECT_THAT(menuOf(7), menu(true, true));
+  EXPECT_THAT(menuOf(8), menu(false, false)) << "a folder never surveyed";
+  EXPECT_FALSE(logic.largestItemsView(7).directories.showsChange) << "no survey before the first";
+
+  fake->tree->children["r07"].children["grows"].files["g"] = 3000;
+  tarnwick::testing::WaitForTheNextSecond();
+  logic.run(Command::GetData);
+  runToEnd();
+  const LargestItemsView view = logic.largestItemsView(7);
+  ASSERT_TRUE(view.directories.showsChange);
+  EXPECT_THAT(view.directories.changes, ElementsAre("+2.93 KB", "0 bytes"));
+  EXPECT_EQ(view.changeSince.rfind("Change since ", 0), 0u) << view.changeSince;
+  EXPECT_EQ(view.directories.changeTitle, LargestChangeColumn);
+  EXPECT_TRUE(view.files.changeTitle.empty()) << "the store keeps no files";
+  EXPECT_TRUE(view.files.changes.empty());
+
+  logic.contextCommand(2, 7);
+  EXPECT_NE(logic.rowWindow(RowWindowKind::History, 7), nullptr);
+  EXPECT_EQ(logic.historyView(7).surveys.size(), 2u);
+  logic.run(Command::Clear);
+  runToEnd();
+  EXPECT_THAT(menuOf(7), menu(false, true)) << "history stays after Clear";
+  std::filesystem::remove_all(folder);
 }
 
 // One window per row: the command on its row brings it back, on another row opens another
@@ -332,6 +383,52 @@ TEST_F(MainWindowLogicTest, EachRowHasOneWindowThatFollowsTheRuns) {
   logic.run(Command::Exit);
   EXPECT_TRUE(view.closed);
   EXPECT_THAT(view.windowLog, ElementsAre("close 7", "close 9"));
+}
+
+// "Map..." opens a window of its own beside the row's largest items, one per row as they are, and
+// it follows the runs as they do.
+TEST_F(MainWindowLogicTest, TheMapIsAWindowOfItsOwnBesideTheLargestItems) {
+  const auto index = [](std::string_view text) {
+    return static_cast<std::size_t>(
+        std::find_if(RowCommands.begin(), RowCommands.end(),
+                     [&](const RowCommand& c) { return c.text == text; }) -
+        RowCommands.begin());
+  };
+  survey({7});
+  logic.contextCommand(index(LargestItemsCommand), 7);
+  logic.contextCommand(index(MapCommand), 7);
+  logic.contextCommand(index(MapCommand), 7);
+  EXPECT_THAT(view.windowLog, ElementsAre("open 7", "open map 7", "front map 7"));
+  ASSERT_NE(logic.rowWindow(RowWindowKind::Map, 7), nullptr);
+  EXPECT_NE(logic.rowWindow(RowWindowKind::Map, 7),
+            logic.rowWindow(RowWindowKind::LargestItems, 7));
+
+  view.windowLog.clear();
+  logic.run(Command::GetData);
+  runToEnd();
+  EXPECT_THAT(view.windowLog, UnorderedElementsAre("refresh 7", "refresh map 7"));
+  ASSERT_NE(logic.folderList().map(7), nullptr) << "the run kept the row's map for the window";
+}
+
+// A map is coloured against the survey the store recorded before its own run, once there is one.
+TEST_F(MainWindowLogicTest, TheMapsOfARunAreColouredAgainstTheSurveyRecordedBefore) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-map-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "/history.sqlite3";
+  logic.recordSurveys();
+  survey({7});
+  EXPECT_FALSE(logic.earlierSizes(7)) << "nothing was recorded before the first run";
+  const std::uint64_t first = logic.folderList().map(7)->directory(0).bytes;
+  fake->tree->children["r07"].files["grown.bin"] = 5000;
+  // The store tells surveys apart by the second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  survey({});
+  const std::optional<EarlierSizes> earlier = logic.earlierSizes(7);
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->bytes.at(""), first);
+  EXPECT_EQ(logic.folderList().map(7)->directory(0).bytes, first + 5000);
+  EXPECT_FALSE(logic.earlierSizes(8)) << "a row the runs did not measure";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(MainWindowLogicTest, AFailureIsShownOnceAndTheWindowGoesOn) {

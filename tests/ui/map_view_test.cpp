@@ -64,7 +64,7 @@ FolderMap FourDirectories() {
 
 TEST(MapColours, ByChangeWarmForGrowthCoolForShrinkingAndFilesAsTheirDirectory) {
   const FolderMap map = FourDirectories();
-  const EarlierSizes earlier{{"", 4100}, {"a", 100}, {"b", 4000}, {"d", 1000}};
+  const EarlierSizes earlier{{{"", 4100}, {"a", 100}, {"b", 4000}, {"d", 1000}}};
   const MapColours colours(map, MapColouring::ByChange, &earlier);
   const MapLayout layout = LayOutMap(map, 0, {400, 400});
   std::map<std::string, Rgb> byDirectory;
@@ -100,6 +100,14 @@ TEST(MapView, LabelsSitInsideTheirTilesAndNeverOverlap) {
   };
   const std::vector<MapLabel> labels = view.labels(measure);
   ASSERT_GT(labels.size(), 5u);
+  // A second paint of the same picture places nothing again: it only checks the font's line.
+  int measured = 0;
+  EXPECT_EQ(view.labels([&](const std::string& text) {
+    ++measured;
+    return measure(text);
+  }),
+            labels);
+  EXPECT_EQ(measured, 1);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(labels[i].text);
     EXPECT_EQ(labels[i].rect.size(), measure(labels[i].text));
@@ -195,6 +203,66 @@ TEST_F(MapViewNavigation, ArrowKeysMoveToTheNeighbourThatWayAndEnterOpensItsFold
   // A resize lays the map out again and forgets the selection.
   view.resize({300, 300});
   EXPECT_EQ(view.selected(), -1);
+}
+
+// /f with b/, and a/ with a/in/ where asked for.
+std::shared_ptr<const FolderMap> NestedMap(bool withA, bool withIn) {
+  FolderMap::Builder builder("/f", '/');
+  builder.add(0, "", 0, 0);
+  if (withA) {
+    const std::uint32_t a = builder.add(0, "a", 100, 1);
+    if (withIn) builder.add(a, "in", 100, 1);
+  }
+  builder.add(0, "b", 50, 1);
+  return std::make_shared<const FolderMap>(std::move(builder).finish());
+}
+
+std::vector<std::string> Way(const MapView& view) {
+  std::vector<std::string> way;
+  for (const MapView::Crumb& crumb : view.breadcrumb()) way.push_back(crumb.text);
+  return way;
+}
+
+// Into /f/a/in, by the directories' names.
+void GoIntoIn(MapView& view) {
+  for (const char* name : {"a", "in"})
+    for (std::uint32_t d = 1; d < view.map().directories().size(); ++d)
+      if (view.map().name(view.map().directory(d)) == name &&
+          view.map().directory(d).parent == view.directory())
+        view.goTo(d);
+}
+
+// A later run's map: the view stays where the user stood while that directory is still there,
+// else as deep as the way down still goes; colours by kind chosen by the user stay so.
+TEST(MapView, ALaterMapKeepsThePlaceAndTheChosenColours) {
+  const EarlierSizes earlier{{{"", 100}}};
+  MapView view(NestedMap(true, true), earlier, '.');
+  view.resize({200, 100});
+  EXPECT_EQ(view.colouring(), MapColouring::ByChange);
+  view.setColouring(MapColouring::ByKind);
+  const struct {
+    bool withA, withIn;
+    std::vector<std::string> way;
+  } cases[] = {
+      {true, true, {"/f", "a", "in"}},
+      {true, false, {"/f", "a"}},
+      {false, false, {"/f"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way.size());
+    view.replaceMap(NestedMap(true, true), earlier);
+    GoIntoIn(view);
+    ASSERT_EQ(Way(view), (std::vector<std::string>{"/f", "a", "in"}));
+    view.replaceMap(NestedMap(c.withA, c.withIn), earlier);
+    EXPECT_EQ(Way(view), c.way);
+    EXPECT_EQ(view.picture().width(), 200) << "laid out anew";
+    EXPECT_EQ(view.colouring(), MapColouring::ByKind);
+  }
+  // Without an earlier survey there is nothing to colour by change; the first one shows it.
+  view.replaceMap(NestedMap(true, true), std::nullopt);
+  EXPECT_FALSE(view.offersChange());
+  view.replaceMap(NestedMap(true, true), earlier);
+  EXPECT_EQ(view.colouring(), MapColouring::ByChange);
 }
 
 TEST(MapView, OpensAFolderOnlyWhileItIsStillADirectory) {

@@ -10,38 +10,23 @@
 #include <algorithm>
 
 #include "ui/qt/application.h"
+#include "ui/qt/elided_label.h"
 #include "ui/qt/text.h"
 
 namespace tarnwick::ui {
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, ShareColumn };
-
-// One line that gives up its middle when narrower than its text, as a long path is best
-// shortened; the text itself stays whole.
-class ElidedLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const QRect room = contentsRect();
-    painter.drawText(room, int(alignment()),
-                     fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
-  }
-};
+enum Column { NameColumn, SizeColumn, ShareColumn, ChangeColumn };
 
 QTreeWidget* MakeEntryList(QWidget* parent) {
   auto* list = new QTreeWidget(parent);
-  list->setColumnCount(3);
-  list->setHeaderLabels({QString::fromLatin1(LargestNameColumn),
-                         QString::fromLatin1(LargestSizeColumn),
-                         QString::fromLatin1(LargestShareColumn)});
-  list->headerItem()->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-  list->headerItem()->setTextAlignment(ShareColumn, Qt::AlignRight | Qt::AlignVCenter);
+  list->setColumnCount(4);
+  list->setHeaderLabels(
+      {QString::fromLatin1(LargestNameColumn), QString::fromLatin1(LargestSizeColumn),
+       QString::fromLatin1(LargestShareColumn), QString::fromLatin1(LargestChangeColumn)});
+  for (const int column : {SizeColumn, ShareColumn, ChangeColumn})
+    list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
   list->setUniformRowHeights(true);
@@ -59,6 +44,7 @@ QTreeWidget* MakeEntryList(QWidget* parent) {
   // Sized by the window, the same in both lists, so that their figures line up.
   header->setSectionResizeMode(SizeColumn, QHeaderView::Fixed);
   header->setSectionResizeMode(ShareColumn, QHeaderView::Fixed);
+  header->setSectionResizeMode(ChangeColumn, QHeaderView::Fixed);
   return list;
 }
 
@@ -125,6 +111,7 @@ void LargestItemsWindow::showView(const LargestItemsView& view) {
   heading_->setToolTip(heading_->text());
   showSection(directories_, view.directories);
   showSection(files_, view.files);
+  directories_.list->headerItem()->setToolTip(ChangeColumn, ToQString(view.changeSince));
   alignFigureColumns();
 }
 
@@ -133,8 +120,9 @@ void LargestItemsWindow::alignFigureColumns() {
   // figures do not shift the columns.
   const QFontMetrics metrics = directories_.list->fontMetrics();
   const int gap = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
-  const QString widest[] = {QStringLiteral("1023.99 MB"), QStringLiteral("100.0%")};
-  for (const int column : {SizeColumn, ShareColumn}) {
+  const QString widest[] = {QStringLiteral("1023.99 MB"), QStringLiteral("100.0%"),
+                            QStringLiteral("+1023.99 MB")};
+  for (const int column : {SizeColumn, ShareColumn, ChangeColumn}) {
     int width = metrics.horizontalAdvance(widest[column - SizeColumn]);
     for (const QTreeWidget* list : {directories_.list, files_.list}) {
       width = std::max(width, list->header()->sectionSizeHint(column) - gap);
@@ -151,11 +139,13 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
   widgets.empty->setText(ToQString(section.emptyText));
   QTreeWidget* list = widgets.list;
   list->clear();
-  for (const LargestEntry& entry : section.entries) {
-    auto* item = new QTreeWidgetItem(
-        list, {ToQString(entry.name), ToQString(entry.size), ToQString(entry.share)});
-    item->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(ShareColumn, Qt::AlignRight | Qt::AlignVCenter);
+  for (std::size_t i = 0; i < section.entries.size(); ++i) {
+    const LargestEntry& entry = section.entries[i];
+    const std::string change = i < section.changes.size() ? section.changes[i] : "";
+    auto* item = new QTreeWidgetItem(list, {ToQString(entry.name), ToQString(entry.size),
+                                            ToQString(entry.share), ToQString(change)});
+    for (const int column : {SizeColumn, ShareColumn, ChangeColumn})
+      item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(NameColumn, ToQString(entry.path));
   }
   // The keyboard starts at the largest entry, but nothing shows as chosen before the user
@@ -163,6 +153,9 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
   if (list->topLevelItemCount() > 0)
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                             QItemSelectionModel::NoUpdate);
+  // Only where the store holds an earlier survey to count from.
+  list->setColumnHidden(ChangeColumn, !section.showsChange);
+  list->headerItem()->setText(ChangeColumn, ToQString(section.changeTitle));
   // An empty section shows why in place of an empty list.
   const bool empty = section.entries.empty();
   list->setVisible(!empty);

@@ -14,13 +14,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 
 #include "ui/qt/application.h"
 #include "ui/qt/balloon_hint.h"
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
+#include "ui/qt/map_window.h"
 #include "ui/qt/picture_button.h"
 #include "ui/qt/text.h"
 
@@ -56,34 +59,66 @@ QFont StatusFont() {
   return font;
 }
 
-// The "Largest items..." window of a row as the logic keeps it. Qt owns the window, which
-// deletes itself once closed; the logic holds only a guarded pointer to it.
-class LargestItemsRowWindow : public RowWindow {
+// A window of a row as the logic keeps it. Qt owns the window, which deletes itself once closed;
+// the logic holds only a guarded pointer to it.
+template <typename Window>
+class QtRowWindow : public RowWindow {
  public:
-  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
-      : logic_(logic),
-        row_(row),
-        window_(new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
-    refresh();
-    bringToFront();
-  }
   bool isOpen() const override { return window_ && !window_->isHidden(); }
   void bringToFront() override {
     window_->show();
     window_->raise();
     window_->activateWindow();
   }
-  void refresh() override {
-    window_->showView(ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle()));
-  }
   void close() override {
     if (window_) window_->close();
   }
 
- private:
+ protected:
+  QtRowWindow(MainWindowLogic& logic, std::size_t row, Window* window)
+      : logic_(logic), row_(row), window_(window) {}
+
   MainWindowLogic& logic_;
   std::size_t row_;
-  QPointer<LargestItemsWindow> window_;
+  QPointer<Window> window_;
+};
+
+class LargestItemsRowWindow : public QtRowWindow<LargestItemsWindow> {
+ public:
+  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row,
+                    new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  void refresh() override { window_->showView(logic_.largestItemsView(row_)); }
+};
+
+class MapRowWindow : public QtRowWindow<MapWindow> {
+ public:
+  MapRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row,
+                    new MapWindow(row, logic.folderList().rows()[row].Caption,
+                                  logic.folderList().map(row), logic.earlierSizes(row),
+                                  logic.folderList().regionalSettings().decimalSeparator,
+                                  logic.platform(), logic.launcher(), owner)) {
+    bringToFront();
+  }
+  void refresh() override {
+    window_->showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+};
+
+class HistoryRowWindow : public QtRowWindow<HistoryWindow> {
+ public:
+  HistoryRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
+      : QtRowWindow(logic, row, new HistoryWindow(row, logic.platform(), owner)) {
+    refresh();
+    bringToFront();
+  }
+  void refresh() override {
+    window_->showView(logic_.historyView(row_), logic_.folderList().regionalSettings());
+  }
 };
 
 }  // namespace
@@ -233,6 +268,10 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
   switch (kind) {
     case RowWindowKind::LargestItems:
       return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
+    case RowWindowKind::Map:
+      return std::make_unique<MapRowWindow>(*logic_, row, this);
+    case RowWindowKind::History:
+      return std::make_unique<HistoryRowWindow>(*logic_, row, this);
   }
   return nullptr;
 }

@@ -56,4 +56,11 @@ WindowFont MakeWindowFont(int dpi) {
   return result;
 }
 
+OwnedFont BoldOf(HFONT font) {
+  LOGFONTW face{};
+  GetObjectW(font, sizeof face, &face);
+  face.lfWeight = FW_BOLD;
+  return OwnedFont(CreateFontIndirectW(&face));
+}
+
 }  // namespace tarnwick::ui::win32

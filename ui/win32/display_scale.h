@@ -19,6 +19,9 @@ int WindowDpi(HWND window);
 
 // Tahoma 8 pt (11 pixels at 96 dots per inch) at the given dots per inch.
 WindowFont MakeWindowFont(int dpi);
+
+// The font in bold, for headings.
+OwnedFont BoldOf(HFONT font);
 // The system's status-line font at the given dots per inch, plain or bold; null when the system
 // does not say.
 OwnedFont MakeStatusFont(int dpi, bool bold = false);

@@ -45,6 +45,7 @@ inline void FreeMenu(HMENU menu) { DestroyMenu(menu); }
 
 using OwnedFont = Owned<HFONT, FreeGdiObject>;
 using OwnedBrush = Owned<HBRUSH, FreeGdiObject>;
+using OwnedPen = Owned<HPEN, FreeGdiObject>;
 using OwnedIcon = Owned<HICON, FreeIcon>;
 using OwnedTheme = Owned<HTHEME, FreeTheme>;
 using OwnedWindow = Owned<HWND, FreeWindow>;

@@ -29,34 +29,6 @@ constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
 const WindowClass LargestItemsClass{LargestItemsWindow::ClassName, CS_HREDRAW | CS_VREDRAW,
                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true};
 
-// The window font in bold, for the sections' headings.
-OwnedFont BoldOf(HFONT font) {
-  LOGFONTW face{};
-  GetObjectW(font, sizeof face, &face);
-  face.lfWeight = FW_BOLD;
-  return OwnedFont(CreateFontIndirectW(&face));
-}
-
-// The outer rectangle of a window of the given client size, centred on the owner and kept on the
-// owner's monitor.
-RECT PlaceOver(HWND owner, int clientWidth, int clientHeight) {
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  RECT ownerRect{};
-  GetWindowRect(owner, &ownerRect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  const int left = std::clamp<int>((ownerRect.left + ownerRect.right - width) / 2, work.left,
-                                   std::max<int>(work.left, work.right - width));
-  const int top = std::clamp<int>((ownerRect.top + ownerRect.bottom - height) / 2, work.top,
-                                  std::max<int>(work.top, work.bottom - height));
-  return RECT{left, top, left + width, top + height};
-}
-
 }  // namespace
 
 LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open)
@@ -65,10 +37,9 @@ LargestItemsWindow::LargestItemsWindow(HWND owner, const LargestItemsView& view,
   scale_ = DisplayScale(font_.textHeight);
   // A folder with nothing to list opens at the smallest height, not as a tall empty window.
   const bool nothingToList = view.directories.entries.empty() && view.files.entries.empty();
-  const RECT place = PlaceOver(owner, scale_(DesignClientWidth),
-                               scale_(nothingToList ? MinimumClientHeight : DesignClientHeight));
-  create(LargestItemsClass, WindowExStyle, L"", WindowStyle, place, owner,
-         "Creating the largest items window");
+  createOver(owner, LargestItemsClass, WindowExStyle, WindowStyle, scale_(DesignClientWidth),
+             scale_(nothingToList ? MinimumClientHeight : DesignClientHeight),
+             "Creating the largest items window");
   createControls();
   showView(view);
 }
@@ -95,11 +66,6 @@ void LargestItemsWindow::showView(const LargestItemsView& view) {
   focusFirstList();
 }
 
-void LargestItemsWindow::activate() {
-  ShowWindow(hwnd(), SW_SHOWNORMAL);
-  SetActiveWindow(hwnd());
-}
-
 void LargestItemsWindow::refill(const LargestItemsView& view) {
   fill(view);
   // The keys stay in the list the user left them in while it has entries; else they go to the
@@ -111,16 +77,6 @@ void LargestItemsWindow::refill(const LargestItemsView& view) {
     focusFirstList();
   else
     lastFocus_ = firstList();
-}
-
-void LargestItemsWindow::followOwner(bool ownerMinimised) {
-  if (ownerMinimised && IsWindowVisible(hwnd())) {
-    ShowWindow(hwnd(), SW_HIDE);
-    hiddenWithOwner_ = true;
-  } else if (!ownerMinimised && hiddenWithOwner_) {
-    ShowWindow(hwnd(), SW_SHOWNA);
-    hiddenWithOwner_ = false;
-  }
 }
 
 void LargestItemsWindow::fill(const LargestItemsView& view) {
@@ -135,11 +91,10 @@ void LargestItemsWindow::fill(const LargestItemsView& view) {
     // another folder have room again.
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
-    RECT frame{0, 0, 0, scale_(DesignClientHeight)};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left,
-                 std::max<int>(outer.bottom - outer.top, frame.bottom - frame.top),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        hwnd(), nullptr, 0, 0, outer.right - outer.left,
+        std::max<int>(outer.bottom - outer.top, outerSize(0, scale_(DesignClientHeight)).cy),
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   layout();
 }
@@ -163,8 +118,7 @@ void LargestItemsWindow::onDpiChanged(int dpi, const RECT& suggested) {
   font_ = MakeWindowFont(dpi);
   scale_ = DisplayScale(font_.textHeight);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);
@@ -229,13 +183,8 @@ LRESULT LargestItemsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
       layout();
       return 0;
-    case WM_GETMINMAXINFO: {
-      RECT smallest{0, 0, scale_(MinimumClientWidth), scale_(MinimumClientHeight)};
-      AdjustWindowRectEx(&smallest, WindowStyle, FALSE, WindowExStyle);
-      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.right - smallest.left,
-                                                               smallest.bottom - smallest.top};
-      return 0;
-    }
+    case WM_GETMINMAXINFO:
+      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_COMMAND:
       // The dialog manager's Enter and Esc.
       if (LOWORD(wParam) == IDOK) openSelectedEntry();
@@ -302,12 +251,6 @@ void LargestItemsWindow::openEntry(const std::optional<LargestEntry>& entry) {
 void LargestItemsWindow::openSelectedEntry() {
   if (const LargestSectionView* section = sectionOf(GetFocus()))
     openEntry(section->selectedEntry());
-}
-
-void LargestItemsWindow::close() {
-  // Posted: a list that reports Esc goes on with its own handling after the report, and must not
-  // find itself destroyed.
-  PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 const LargestSectionView* LargestItemsWindow::sectionOf(HWND list) const {

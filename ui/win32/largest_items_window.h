@@ -1,6 +1,5 @@
 // The "Largest items..." window of a surveyed row: a heading naming the folder and its size, then
-// its largest folders and its largest files in two report lists, largest first. A top-level
-// window owned by the main window, so it stays above it, goes with it and has no taskbar button.
+// its largest folders and its largest files in two report lists, largest first.
 #pragma once
 
 #include <windows.h>
@@ -13,11 +12,11 @@
 #include "ui/win32/display_scale.h"
 #include "ui/win32/handles.h"
 #include "ui/win32/largest_section_view.h"
-#include "ui/win32/window_base.h"
+#include "ui/win32/owned_top_window.h"
 
 namespace tarnwick::ui::win32 {
 
-class LargestItemsWindow : public WindowBase {
+class LargestItemsWindow : public OwnedTopWindow {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickLargestItems";
   // What a double-click or Enter on an entry does with it.
@@ -26,19 +25,11 @@ class LargestItemsWindow : public WindowBase {
   // Creates the window over `owner`, at the owner's resolution, and shows it active.
   LargestItemsWindow(HWND owner, const LargestItemsView& view, OpenEntry open);
 
-  // The owner was minimised, or shown again after it: the window hides and comes back with it.
-  // Windows does so itself; Wine leaves owned windows on screen.
-  void followOwner(bool ownerMinimised);
-
   // Shows the items, activated, with the keys in the first list that has entries.
   void showView(const LargestItemsView& view);
-  // Brings the window back where the user left it, active, as it was.
-  void activate();
   // Shows the same row's items as a later run found them, neither showing nor activating the
   // window: the user is at the main window, which may be minimised.
   void refill(const LargestItemsView& view);
-  // Posted, so that a handler of the window still on the stack does not find it gone.
-  void close();
 
   // Control identifiers, for tests that look the controls up.
   enum ControlId : int {
@@ -77,7 +68,6 @@ class LargestItemsWindow : public WindowBase {
   OwnedFont boldFont_;
   DisplayScale scale_{DesignTextHeight};
   HWND lastFocus_ = nullptr;
-  bool hiddenWithOwner_ = false;
 };
 
 }  // namespace tarnwick::ui::win32

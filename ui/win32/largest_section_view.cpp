@@ -15,11 +15,12 @@ namespace {
 // At 96 dpi with a text height of 13.
 constexpr int SizeColumnWidth = 80;
 constexpr int ShareColumnWidth = 56;
+constexpr int ChangeColumnWidth = 84;
 constexpr int SmallestNameWidth = 60;
 // What the list keeps free around a name in its column, at 96 dpi.
 constexpr int NameMargin = 14;
 
-enum Column { NameColumn, SizeColumn, ShareColumn, ColumnCount };
+enum Column { NameColumn, SizeColumn, ShareColumn, ChangeColumn, ColumnCount };
 
 void SetItemText(HWND list, int row, int column, const std::string& text) {
   std::wstring wide = WideListingText(text);
@@ -57,7 +58,8 @@ LargestSectionView::LargestSectionView(HWND parent, int headingId, int listId, i
     int format;
   } columns[ColumnCount] = {{LargestNameColumn, LVCFMT_LEFT},
                             {LargestSizeColumn, LVCFMT_RIGHT},
-                            {LargestShareColumn, LVCFMT_RIGHT}};
+                            {LargestShareColumn, LVCFMT_RIGHT},
+                            {LargestChangeColumn, LVCFMT_RIGHT}};
   for (int column = 0; column < ColumnCount; ++column) {
     std::wstring title = WideListingText(columns[column].title);
     LVCOLUMNW header{};
@@ -79,6 +81,14 @@ void LargestSectionView::setFonts(HFONT font, HFONT headingFont) {
 
 void LargestSectionView::show(const LargestSection& section) {
   entries_ = section.entries;
+  showsChange_ = section.showsChange;
+  std::wstring changeTitle = WideListingText(section.changeTitle);
+  LVCOLUMNW title{};
+  // The format again: a column given its text alone comes back aligned left under Wine.
+  title.mask = LVCF_TEXT | LVCF_FMT;
+  title.fmt = LVCFMT_RIGHT;
+  title.pszText = changeTitle.data();
+  SendMessageW(list_, LVM_SETCOLUMNW, ChangeColumn, reinterpret_cast<LPARAM>(&title));
   SetWindowTextW(heading_, WideListingText(section.heading).c_str());
   SetWindowTextW(empty_, WideListingText(section.emptyText).c_str());
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
@@ -93,6 +103,8 @@ void LargestSectionView::show(const LargestSection& section) {
       ThrowLastError("Adding an entry to the largest items window");
     SetItemText(list_, static_cast<int>(index), SizeColumn, entry.size);
     SetItemText(list_, static_cast<int>(index), ShareColumn, entry.share);
+    if (index < section.changes.size())
+      SetItemText(list_, static_cast<int>(index), ChangeColumn, section.changes[index]);
   }
   if (!empty()) {
     // The first entry selected, so that the list shows where the keys are as soon as it has the
@@ -118,16 +130,19 @@ std::optional<LargestEntry> LargestSectionView::selectedEntry() const {
 void LargestSectionView::fitColumns(const DisplayScale& scale) {
   const int size = scale(SizeColumnWidth);
   const int share = scale(ShareColumnWidth);
+  // Only where the store holds an earlier survey to count from.
+  const int change = showsChange_ ? scale(ChangeColumnWidth) : 0;
   const int smallestName = scale(SmallestNameWidth);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, SizeColumn, size);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, ShareColumn, share);
+  SendMessageW(list_, LVM_SETCOLUMNWIDTH, ChangeColumn, change);
   // Columns wider than the list bring a horizontal scroll bar, which can bring a vertical one
   // that narrows the list: the width is read once the columns are at their narrowest.
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, NameColumn, smallestName);
   RECT client{};
   GetClientRect(list_, &client);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, NameColumn,
-               std::max<int>(client.right - size - share, smallestName));
+               std::max<int>(client.right - size - share - change, smallestName));
   nameMargin_ = scale(NameMargin);
   for (std::size_t index = 0; index < entries_.size(); ++index)
     SetItemText(list_, static_cast<int>(index), NameColumn, cutName(entries_[index].name));

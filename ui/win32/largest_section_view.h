@@ -1,5 +1,6 @@
 // One section of the largest items window: its heading, its report list of entries (Name, Size
-// and Share, the sizes right-aligned) and the text shown in place of the list when it has none.
+// and Share, the sizes right-aligned, and Change where the store holds an earlier survey) and the
+// text shown in place of the list when it has none.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +55,7 @@ class LargestSectionView {
   HWND list_;
   HWND empty_;
   std::vector<LargestEntry> entries_;
+  bool showsChange_ = false;
 };
 
 }  // namespace tarnwick::ui::win32

@@ -9,7 +9,9 @@
 #include "ui/largest_items_view.h"
 #include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
+#include "ui/win32/history_window.h"
 #include "ui/win32/largest_items_window.h"
+#include "ui/win32/map_window.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -38,13 +40,58 @@ class LargestItemsRowWindow : public RowWindow {
   void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
 
  private:
-  LargestItemsView view() const {
-    return ViewOfLargestItems(logic_.folderList(), row_, logic_.platform().pathStyle());
-  }
+  LargestItemsView view() { return logic_.largestItemsView(row_); }
 
   MainWindowLogic& logic_;
   std::size_t row_;
   LargestItemsWindow window_;
+};
+
+// The "Map..." window of a row as the logic keeps it.
+class MapRowWindow : public RowWindow {
+ public:
+  MapRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
+      : logic_(logic),
+        row_(row),
+        window_(owner, logic.folderList().rows()[row].Caption, logic.folderList().map(row),
+                logic.earlierSizes(row), logic.folderList().regionalSettings().decimalSeparator,
+                [&logic](const std::string& folder) {
+                  OpenMapFolder(folder, logic.platform(), logic.launcher());
+                }) {}
+  bool isOpen() const override { return window_.alive(); }
+  void bringToFront() override { window_.activate(); }
+  void refresh() override {
+    window_.showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
+  }
+  void close() override { window_.close(); }
+  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
+
+ private:
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  MapWindow window_;
+};
+
+// The "History..." window of a row, kept as the "Largest items..." one is.
+class HistoryRowWindow : public RowWindow {
+ public:
+  HistoryRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
+      : logic_(logic),
+        row_(row),
+        window_(owner, logic.platform(), logic.historyView(row),
+                logic.folderList().regionalSettings()) {}
+  bool isOpen() const override { return window_.alive(); }
+  void bringToFront() override { window_.activate(); }
+  void refresh() override {
+    window_.refill(logic_.historyView(row_), logic_.folderList().regionalSettings());
+  }
+  void close() override { window_.close(); }
+  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
+
+ private:
+  MainWindowLogic& logic_;
+  std::size_t row_;
+  HistoryWindow window_;
 };
 
 }  // namespace
@@ -281,6 +328,10 @@ std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::si
   switch (kind) {
     case RowWindowKind::LargestItems:
       return std::make_unique<LargestItemsRowWindow>(hwnd(), *logic_, row);
+    case RowWindowKind::Map:
+      return std::make_unique<MapRowWindow>(hwnd(), *logic_, row);
+    case RowWindowKind::History:
+      return std::make_unique<HistoryRowWindow>(hwnd(), *logic_, row);
   }
   return nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include "core/size_text.h"
 #include "tests/ui/qt/window_fixture.h"
+#include "ui/qt/map_window.h"
 
 namespace tarnwick::ui::testing {
 namespace {
@@ -55,12 +56,13 @@ class LargestItemsTest : public WindowTest {
       if (menu->isVisible()) return menu;
     return nullptr;
   }
-  // The menu's one command, checked to be the one it should be.
-  QAction* command(QMenu* menu) {
-    EXPECT_EQ(menu->actions().size(), 1);
-    if (menu->actions().isEmpty()) return nullptr;
-    EXPECT_EQ(menu->actions().front()->text(), LargestItemsCommand);
-    return menu->actions().front();
+  // The menu's command of that text, the menu checked to hold every command of a row.
+  QAction* command(QMenu* menu, const char* text = LargestItemsCommand) {
+    EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(RowCommands.size()));
+    for (QAction* action : menu->actions())
+      if (action->text() == QString::fromLatin1(text)) return action;
+    ADD_FAILURE() << "no " << text;
+    return nullptr;
   }
   LargestItemsWindow* openLargestItems(int row) {
     QMenu* menu = rightClick(cellCentre(row));
@@ -194,17 +196,20 @@ TEST_F(LargestItemsTest, TheCommandIsGreyedOnARowWithNothingToShowAndNoMenuOpens
   QMenu* menu = rightClick(cellCentre(Row + 1));
   ASSERT_NE(menu, nullptr) << "an unticked row";
   EXPECT_FALSE(command(menu)->isEnabled());
+  EXPECT_FALSE(command(menu, MapCommand)->isEnabled());
   menu->close();
 
   window().folderList().rows()[Row + 2].Checked = true;
   menu = rightClick(cellCentre(Row + 2));
   ASSERT_NE(menu, nullptr) << "ticked after the survey";
   EXPECT_FALSE(command(menu)->isEnabled());
+  EXPECT_FALSE(command(menu, MapCommand)->isEnabled());
   menu->close();
 
   menu = rightClick(cellCentre(Row));
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(command(menu)->isEnabled());
+  EXPECT_TRUE(command(menu, MapCommand)->isEnabled());
   menu->close();
 
   const QRect last = list()->visualRect(list()->model()->index(28, 1));
@@ -216,6 +221,7 @@ TEST_F(LargestItemsTest, TheCommandIsGreyedOnARowWithNothingToShowAndNoMenuOpens
   menu = rightClick(cellCentre(Row));
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(command(menu)->isEnabled());
+  EXPECT_FALSE(command(menu, MapCommand)->isEnabled());
   menu->close();
 }
 
@@ -233,6 +239,7 @@ TEST_F(LargestItemsTest, TheCommandIsGreyedWhileARunLasts) {
   QMenu* menu = rightClick(cellCentre(Row));
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(command(menu)->isEnabled());
+  EXPECT_FALSE(command(menu, MapCommand)->isEnabled());
   menu->close();
   QSignalSpy finished(&window(), &MainWindow::surveyFinished);
   release = true;
@@ -301,6 +308,39 @@ TEST_F(LargestItemsTest, EachRowHasOneWindowWhichFollowsLaterRunsAndClosesWithTh
   closing = first;
   window().close();
   QTRY_VERIFY_WITH_TIMEOUT(closing.isNull() || !closing->isVisible(), 2000);
+}
+
+// "Map..." on the same menu opens the row's map beside its largest items, and the next run shows
+// the map it made there, the user's place in it kept.
+TEST_F(LargestItemsTest, TheRowsMenuOpensItsMapWhichFollowsTheRuns) {
+  surveyRow(Row);
+  QMenu* menu = rightClick(cellCentre(Row));
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {},
+                    menu->actionGeometry(command(menu, MapCommand)).center());
+  const QList<MapWindow*> maps = window().findChildren<MapWindow*>();
+  ASSERT_EQ(maps.size(), 1);
+  QPointer<MapWindow> map = maps.front();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(map.data()));
+  EXPECT_EQ(map->windowTitle(), "Map: Personal");
+  EXPECT_EQ(map->row(), static_cast<std::size_t>(Row));
+  EXPECT_EQ(map->view().map().directory(0).bytes, 10008u);
+  EXPECT_TRUE(window().findChildren<LargestItemsWindow*>().isEmpty());
+
+  std::uint32_t music = 0;
+  for (std::uint32_t d = 1; d < map->view().map().directories().size(); ++d)
+    if (map->view().map().name(map->view().map().directory(d)) == "music") music = d;
+  ASSERT_NE(music, 0u);
+  map->view().goTo(music);
+  fake->tree->children["r07"].children["music"].files["more.ogg"] = 5000;
+  clickAndWait("btn1");
+  ASSERT_FALSE(map.isNull());
+  EXPECT_EQ(map->view().map().directory(0).bytes, 15008u) << "the later run's map";
+  ASSERT_EQ(map->view().breadcrumb().size(), 2u);
+  EXPECT_EQ(map->view().breadcrumb()[1].text, "music");
+
+  window().close();
+  QTRY_VERIFY_WITH_TIMEOUT(map.isNull() || !map->isVisible(), 2000);
 }
 
 }  // namespace

@@ -4,15 +4,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/folder_catalogue.h"
 #include "core/size_text.h"
+#include "tests/support/next_second.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/win32/window_test.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/largest_items_view.h"
+#include "ui/main_window_logic.h"
+#include "ui/win32/history_window.h"
 #include "ui/win32/largest_items_window.h"
+#include "ui/win32/map_window.h"
 
 namespace tarnwick::ui::win32::testing {
 namespace {
@@ -44,6 +51,13 @@ std::vector<HWND> WindowsOf(DWORD thread, const wchar_t* className) {
 HWND OpenMenuOf(DWORD thread) {
   const std::vector<HWND> menus = WindowsOf(thread, L"#32768");
   return menus.empty() ? nullptr : menus.front();
+}
+
+// The texts of the row's menu, in its order.
+std::vector<std::string> MenuTexts() {
+  std::vector<std::string> texts;
+  for (const RowCommand& command : RowCommands) texts.emplace_back(command.text);
+  return texts;
 }
 
 struct MenuSeen {
@@ -81,12 +95,12 @@ std::string TextOf(HWND window) {
   return text;
 }
 
-std::vector<std::string> RowsOf(HWND list) {
+std::vector<std::string> RowsOf(HWND list, int columns = 3) {
   std::vector<std::string> rows;
   const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
   for (int item = 0; item < count; ++item) {
     std::string row;
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < columns; ++column) {
       char text[256] = {};
       LVITEMA request{};
       request.iSubItem = column;
@@ -165,10 +179,54 @@ class LargestItemsCommandTest : public FakeWindowTest {
     rightClickAt(CentreOf(rowBounds(row)));
     const auto seen = menu();
     if (!seen) return nullptr;
-    EXPECT_EQ(seen->items, std::vector<std::string>{"Largest items..."});
+    EXPECT_EQ(seen->items, MenuTexts());
     EXPECT_FALSE(seen->greyed[0]);
     PressInMenu(*seen, {VK_DOWN, VK_RETURN});
     return largestItemsWindow();
+  }
+  // The same with "Map...": the map window, once its picture is painted.
+  HWND openMapOf(int row) {
+    tick(row, true);
+    ui().clickAndWait(Id::btn1Id);
+    rightClickAt(CentreOf(rowBounds(row)));
+    const auto seen = menu();
+    if (!seen) return nullptr;
+    EXPECT_FALSE(seen->greyed.at(1));
+    PressInMenu(*seen, {VK_DOWN, VK_DOWN, VK_RETURN});
+    std::vector<HWND> found;
+    WaitUntil([&] { return !(found = WindowsOf(ui().threadId(), MapWindow::ClassName)).empty(); },
+              std::chrono::seconds(5));
+    return found.empty() ? nullptr : found.front();
+  }
+  // Runs `task` with the map window's object, on its thread.
+  void withMap(HWND window, const std::function<void(MapWindow&)>& task) {
+    ui().run([&] {
+      auto* base = reinterpret_cast<WindowBase*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      auto* map = dynamic_cast<MapWindow*>(base);
+      ASSERT_NE(map, nullptr);
+      task(*map);
+    });
+  }
+  // The screen point at the centre of the shown directory's tile of that name.
+  POINT tileCentre(HWND window, const std::string& name) {
+    POINT at{-1, -1};
+    withMap(window, [&](MapWindow& map) {
+      for (const MapTile& tile : map.view().layout().tiles)
+        if (tile.depth == 1 && TileName(map.view().map(), tile) == name) {
+          const Rect r = tile.rect.pixels();
+          at = {map.mapArea().left + (r.left + r.right) / 2,
+                map.mapArea().top + (r.top + r.bottom) / 2};
+        }
+    });
+    EXPECT_NE(at.x, -1) << name;
+    return ToScreen(window, at);
+  }
+  std::vector<std::string> breadcrumbOf(HWND window) {
+    std::vector<std::string> way;
+    withMap(window, [&](MapWindow& map) {
+      for (const MapView::Crumb& crumb : map.view().breadcrumb()) way.push_back(crumb.text);
+    });
+    return way;
   }
 };
 
@@ -295,8 +353,8 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
     }
     const auto seen = menu();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->items, std::vector<std::string>{"Largest items..."});
-    EXPECT_EQ(seen->greyed[0], c.greyed);
+    EXPECT_EQ(seen->items, MenuTexts());
+    EXPECT_EQ(seen->greyed, (std::vector<bool>{c.greyed, c.greyed, true}));
     if (c.keyboard) {
       // At the selected row, below the start of its caption.
       RECT place{};
@@ -314,7 +372,7 @@ TEST_F(LargestItemsCommandTest, TheMenuGreysTheCommandWhereTheRowHasNothingToSho
   rightClickAt(CentreOf(rowBounds(Row)));
   const auto unticked = menu();
   ASSERT_TRUE(unticked);
-  EXPECT_TRUE(unticked->greyed[0]);
+  EXPECT_EQ(unticked->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*unticked, {VK_ESCAPE});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
 
@@ -357,13 +415,135 @@ TEST_F(LargestItemsCommandTest, TheCommandIsGreyedWhileARunLasts) {
   const auto seen = menu();
   release = true;
   ASSERT_TRUE(seen);
-  EXPECT_TRUE(seen->greyed[0]);
+  EXPECT_EQ(seen->greyed, (std::vector<bool>{true, true, true}));
   PressInMenu(*seen, {VK_DOWN, VK_RETURN});
   ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
   ASSERT_TRUE(WaitUntil([this] { return !ui().surveyRunning(); }));
   fake->onList = nullptr;
   Sleep(100);
   EXPECT_TRUE(largestItemsWindows().empty());
+}
+
+// "Map..." opens the row's map: the tile under the mouse is told below it, a click goes into a
+// directory, Backspace or the breadcrumb back up, a double-click or Enter opens a folder, the
+// arrows select; it is drawn again at every size, and follows the runs of its row.
+TEST_F(LargestItemsCommandTest, TheMapOfARowAnswersTheMouseAndTheKeys) {
+  const HWND window = openMapOf(Row);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), ui().hwnd());
+  EXPECT_EQ(TextOf(window), "Map: " + std::string(FolderCatalogue[Row].Caption));
+  const HWND pointed = GetDlgItem(window, MapWindow::pointedId);
+  const auto size = [](std::uint64_t bytes) { return SizeToText(bytes, '.'); };
+  const std::vector<std::string> top{"/t/r07"};
+  EXPECT_EQ(breadcrumbOf(window), top);
+  // Without an earlier survey the colours are by kind, and cannot be changed.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, MapWindow::colouringId)));
+
+  // The line below names the deepest tile under the mouse, with its size.
+  MovePointer(tileCentre(window, "small"));
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(pointed) == "/t/r07/small/c  (" + size(100) + ")"; },
+                        std::chrono::seconds(5)))
+      << TextOf(pointed);
+
+  ClickAt(tileCentre(window, "big"));
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window).size() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(breadcrumbOf(window), (std::vector<std::string>{"/t/r07", "big"}));
+  EXPECT_TRUE(fake->shellRequests.empty());
+  PostMessageW(window, WM_KEYDOWN, VK_BACK, 1);
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window) == top; }, std::chrono::seconds(5)));
+
+  // Into big again, then up by the breadcrumb's first part.
+  ClickAt(tileCentre(window, "big"));
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window).size() == 2; }, std::chrono::seconds(5)));
+  RECT link{};
+  withMap(window, [&](MapWindow& map) {
+    ASSERT_EQ(map.crumbLinks().size(), 1u);
+    link = map.crumbLinks()[0].rect;
+  });
+  ClickAt(ToScreen(window, CentreOf(link)));
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window) == top; }, std::chrono::seconds(5)));
+
+  // A double-click opens the tile's folder and goes nowhere.
+  const POINT small = tileCentre(window, "small");
+  ClickAt(small);
+  ClickAt(small);
+  ASSERT_TRUE(WaitUntil([&] { return fake->shellRequests.size() == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(fake->shellRequests[0].file, "/t/r07/small");
+  EXPECT_EQ(fake->shellRequests[0].verb, "Explore");
+  Sleep(GetDoubleClickTime() + 200);
+  EXPECT_EQ(breadcrumbOf(window), top);
+
+  // The keys: an arrow selects the largest tile, Enter opens its folder.
+  PostMessageW(window, WM_KEYDOWN, VK_RIGHT, 1);
+  PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(WaitUntil([&] { return fake->shellRequests.size() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(fake->shellRequests[1].file, "/t/r07/big");
+
+  // Another size: laid out and drawn again to fill it.
+  SetWindowPos(window, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  ui().run([&] { UpdateWindow(window); });
+  withMap(window, [&](MapWindow& map) {
+    const RECT& area = map.mapArea();
+    EXPECT_EQ(map.view().picture().width(), area.right - area.left);
+    EXPECT_EQ(map.view().picture().height(), area.bottom - area.top);
+    EXPECT_LT(area.right - area.left, 500);
+  });
+
+  // The next run's map is shown in the same window; Esc closes it.
+  fake->tree->children["r07"].files["huge.bin"] = 20000;
+  ui().clickAndWait(Id::btn1Id);
+  std::uint64_t total = 0;
+  withMap(window, [&](MapWindow& map) { total = map.view().map().directory(0).bytes; });
+  EXPECT_EQ(total, 28108u);
+  PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(5)));
+}
+
+// With a store that the window's Get Data records into, "History..." opens the row's history, and
+// "Largest items..." shows each folder's change since the survey before.
+TEST_F(LargestItemsCommandTest, TheStoreOffersHistoryAndTheChangesOfTheLargestFolders) {
+  const std::string folder = tarnwick::testing::MakeTemporaryFolder("tarnwick-win32-history-");
+  fake->environment["TARNWICK_HISTORY"] = folder + "\\history.sqlite3";
+  ui().run([this] { ui().window().logic().recordSurveys(); });
+  const HWND largest = openLargestItemsOf(Row);
+  ASSERT_TRUE(largest);
+  const HWND folders = GetDlgItem(largest, ItemId::foldersListId);
+  EXPECT_EQ(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0) << "nothing recorded before";
+
+  fake->tree->children["r07"].children["small"].files["d"] = 2048;
+  tarnwick::testing::WaitForTheNextSecond();
+  ui().clickAndWait(Id::btn1Id);
+  const auto size = [](std::uint64_t bytes) { return SizeToText(bytes, '.'); };
+  EXPECT_TRUE(WaitUntil([&] {
+    return RowsOf(folders, 4) ==
+           std::vector<std::string>{"big | " + size(8000) + " | 78.8% | 0 bytes",
+                                    "big/inner | " + size(3000) + " | 29.5% | 0 bytes",
+                                    "small | " + size(2148) + " | 21.2% | +2 KB"};
+  })) << RowsOf(folders, 4).back();
+  EXPECT_GT(SendMessageW(folders, LVM_GETCOLUMNWIDTH, 3, 0), 0);
+
+  rightClickAt(CentreOf(rowBounds(Row)));
+  const auto seen = menu();
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(seen->items, MenuTexts());
+  EXPECT_FALSE(seen->greyed[2]);
+  PressInMenu(*seen, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  std::vector<HWND> history;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !(history = WindowsOf(ui().threadId(), HistoryWindow::ClassName)).empty(); }));
+  EXPECT_EQ(TextOf(history.front()), "History: " + std::string(FolderCatalogue[Row].Caption));
+  EXPECT_EQ(
+      SendMessageW(GetDlgItem(history.front(), HistoryWindow::surveysId), LVM_GETITEMCOUNT, 0, 0),
+      2);
+
+  // A row whose folder was never recorded offers no history.
+  rightClickAt(CentreOf(rowBounds(Row + 1)));
+  const auto other = menu();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->greyed[2]);
+  PressInMenu(*other, {VK_ESCAPE});
+  ASSERT_TRUE(WaitUntil([&] { return !OpenMenuOf(ui().threadId()); }));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
