@@ -25,8 +25,9 @@ history::RecordedSurvey BusySurvey(history::UtcSeconds time, std::uint64_t bytes
   return survey;
 }
 
-// Records `count` surveys from a process of its own; its exit status says whether all were.
-pid_t RecordInChild(const std::string& path, int count, std::uint64_t bytes) {
+// Records `count` surveys from a process of its own; its exit status says whether all were. With
+// `recorded`, a byte is written there after each survey recorded.
+pid_t RecordInChild(const std::string& path, int count, std::uint64_t bytes, int recorded = -1) {
   const pid_t child = fork();
   if (child != 0) return child;
   auto system = platform::makeSystemPlatform();
@@ -39,10 +40,11 @@ pid_t RecordInChild(const std::string& path, int count, std::uint64_t bytes) {
   }
   for (int i = 0; i < count; ++i) {
     history::RecordedSurvey survey = BusySurvey(kStart + i, bytes);
-    if (const history::StoreStatus recorded = store->record(survey); !recorded.ok()) {
-      std::fprintf(stderr, "record: %s\n", recorded.error.c_str());
+    if (const history::StoreStatus done = store->record(survey); !done.ok()) {
+      std::fprintf(stderr, "record: %s\n", done.error.c_str());
       _exit(1);
     }
+    if (recorded >= 0 && write(recorded, "r", 1) != 1) _exit(3);
   }
   _exit(0);
 }
@@ -97,9 +99,17 @@ TEST_F(StoreTest, AKillWhileRecordingLosesAtMostTheSurveyInFlight) {
   std::size_t before = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    const pid_t child = RecordInChild(path(), 1000, round);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 60000));
+    // The kill comes at a random moment after the child's first survey is in, so that it lands
+    // in the middle of later recordings however slowly a loaded machine starts the child.
+    int recorded[2];
+    ASSERT_EQ(pipe(recorded), 0);
+    const pid_t child = RecordInChild(path(), 1000, round, recorded[1]);
+    close(recorded[1]);
+    char first = 0;
+    EXPECT_EQ(read(recorded[0], &first, 1), 1) << "the child recorded nothing";
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     kill(child, SIGKILL);
+    close(recorded[0]);
     EXPECT_EQ(ExitStatus(child), -1);
     std::size_t count = 0;
     ExpectWholeSurveys(open(), &count);
@@ -115,7 +125,7 @@ TEST_F(StoreTest, AKillWhileRecordingLosesAtMostTheSurveyInFlight) {
     sqlite3_close(db);
     store_.reset();
   }
-  EXPECT_GT(before, 0u) << "no survey was recorded before a kill";
+  EXPECT_GE(before, 12u) << "a survey the child said was recorded is missing";
 }
 
 TEST_F(StoreTest, ALinkAtTheStoresNameIsNotWrittenThrough) {
