@@ -52,12 +52,6 @@ QWidget* HintControlOf(QWidget* widget) {
   return nullptr;
 }
 
-QString HintTextOf(const QWidget* control) {
-  if (!control) return {};
-  const QString tip = control->toolTip();
-  return tip.left(tip.indexOf(u'|'));
-}
-
 int SystemCursorHeight() {
   // X cursor themes publish their size here; Qt does not report it otherwise.
   const int size = qEnvironmentVariableIntValue("XCURSOR_SIZE");
@@ -132,7 +126,7 @@ HintControl BalloonHintController::hintControlUnderPointer() const {
   if (!control) return {};
   const QPoint origin = control->mapToGlobal(QPoint(0, 0));
   return {control, Rect::fromSize(origin.x(), origin.y(), control->width(), control->height()),
-          ToBytes(HintTextOf(control))};
+          ShownHintText(ToBytes(control->toolTip()))};
 }
 
 int BalloonHintController::pointerShapeBelowHotSpot() const {

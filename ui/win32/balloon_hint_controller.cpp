@@ -218,10 +218,8 @@ HintControl BalloonHintController::hintControlUnderPointer() const {
   if (!control) return {};
   RECT bounds{};
   GetWindowRect(control, &bounds);
-  const std::string& hint = hints_.at(control);
-  // The hint is the text up to its first "|".
   return {control, Rect{bounds.left, bounds.top, bounds.right, bounds.bottom},
-          hint.substr(0, hint.find('|'))};
+          ShownHintText(hints_.at(control))};
 }
 
 int BalloonHintController::pointerShapeBelowHotSpot() const {

@@ -24,20 +24,14 @@ void OwnedTopWindow::createOver(HWND owner, const WindowClass& kind, DWORD exSty
 }
 
 SIZE OwnedTopWindow::outerSize(int clientWidth, int clientHeight) const {
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
-  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+  const RECT outer = OuterRect(clientWidth, clientHeight, style_, exStyle_);
+  return SIZE{outer.right, outer.bottom};
 }
 
 LRESULT OwnedTopWindow::limitTracking(LPARAM minMaxInfo, int clientWidth, int clientHeight) const {
   const SIZE smallest = outerSize(clientWidth, clientHeight);
   reinterpret_cast<MINMAXINFO*>(minMaxInfo)->ptMinTrackSize = {smallest.cx, smallest.cy};
   return 0;
-}
-
-void OwnedTopWindow::moveTo(const RECT& suggested) {
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OwnedTopWindow::followOwner(bool ownerMinimised) {

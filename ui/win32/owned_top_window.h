@@ -28,8 +28,6 @@ class OwnedTopWindow : public WindowBase {
   SIZE outerSize(int clientWidth, int clientHeight) const;
   // WM_GETMINMAXINFO: the window is never made smaller than this client size.
   LRESULT limitTracking(LPARAM minMaxInfo, int clientWidth, int clientHeight) const;
-  // WM_DPICHANGED: the window takes the place the system suggests.
-  void moveTo(const RECT& suggested);
 
  private:
   DWORD style_ = 0;
