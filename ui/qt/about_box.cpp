@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "ui/about_box_layout.h"
+#include "ui/qt/geometry.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/shadow_label.h"
@@ -82,7 +83,7 @@ QImage Picture(const char* name) {
 void Place(QWidget* widget, AboutControl control) {
   const AboutControlPlace& place = PlaceOf(control);
   widget->setObjectName(QLatin1String(place.name));
-  widget->setGeometry(place.box.left, place.box.top, place.box.width(), place.box.height());
+  widget->setGeometry(ToQRect(place.box));
 }
 
 bool IsClick(QEvent* event, const QWidget* control) {

@@ -20,6 +20,7 @@
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/geometry.h"
 #include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
 #include "ui/qt/map_window.h"
@@ -282,8 +283,7 @@ void MainWindow::placeOnDesktop() {
   if (!desktop) return;
   const QRect area = desktop->virtualGeometry();
   const QSize outer = frameGeometry().size();
-  const Point place = DesktopCenter(Rect::fromSize(area.x(), area.y(), area.width(), area.height()),
-                                    {outer.width(), outer.height()});
+  const Point place = DesktopCenter(FromQRect(area), {outer.width(), outer.height()});
   move(place.x, place.y);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/display_scale.h"
+#include "ui/win32/geometry.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -14,8 +15,6 @@ constexpr wchar_t kClassName[] = L"TarnwickAboutBox";
 // A fixed dialog frame with a close box and nothing else in its title bar.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 HCURSOR SystemCursor(AboutCursor cursor) {
   return LoadCursorA(nullptr, cursor == AboutCursor::Hand ? IDC_HAND : IDC_ARROW);
@@ -54,7 +53,7 @@ void AboutBox::onDpiChanged(int dpi, const RECT& suggested) {
 }
 
 RECT AboutBox::controlBounds(AboutControl which) const {
-  return scale_(ToRect(logic_.boxOf(which)));
+  return scale_(ToRECT(logic_.boxOf(which)));
 }
 
 COLORREF AboutBox::commentsColour() const {
@@ -190,7 +189,7 @@ void AboutBox::pointerMoved(POINT client) {
 
 void AboutBox::controlChanged(AboutControl which, const Rect& was) {
   // A control that moved is drawn away from where it was too.
-  const RECT before = scale_(ToRect(was));
+  const RECT before = scale_(ToRECT(was));
   const RECT now = controlBounds(which);
   InvalidateRect(window(), &before, FALSE);
   InvalidateRect(window(), &now, FALSE);

@@ -4,6 +4,7 @@
 
 #include "ui/balloon_show.h"
 #include "ui/win32/display_scale.h"
+#include "ui/win32/geometry.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -218,8 +219,7 @@ HintControl BalloonHintController::hintControlUnderPointer() const {
   if (!control) return {};
   RECT bounds{};
   GetWindowRect(control, &bounds);
-  return {control, Rect{bounds.left, bounds.top, bounds.right, bounds.bottom},
-          ShownHintText(hints_.at(control))};
+  return {control, FromRECT(bounds), ShownHintText(hints_.at(control))};
 }
 
 int BalloonHintController::pointerShapeBelowHotSpot() const {

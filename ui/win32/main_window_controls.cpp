@@ -9,6 +9,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/checked.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/picture_button.h"
 
 namespace tarnwick::ui::win32 {
@@ -98,7 +99,7 @@ void MainWindow::paintPanels() {
   GetClientRect(hwnd(), &client);
   const MainWindowPlaces places = PlaceMainWindowControls({client.right, client.bottom}, scale_);
   for (const Rect& panel : {places.toolbarPanel, places.listPanel}) {
-    RECT edge{panel.left, panel.top, panel.right, panel.bottom};
+    RECT edge = ToRECT(panel);
     DrawEdge(paint.dc(), &edge, BDR_RAISEDINNER, BF_RECT);
   }
 }
