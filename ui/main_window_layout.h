@@ -53,6 +53,14 @@ inline constexpr std::array<ToolbarButton, 7> ToolbarButtons{{
     {"btn4", "Exit", "Exit Tarnwick", "exit", 3, true},
 }};
 
+// The buttons' places in ToolbarButtons, in the order Tab visits them.
+constexpr std::array<std::size_t, ToolbarButtons.size()> ToolbarTabOrder() {
+  std::array<std::size_t, ToolbarButtons.size()> order{};
+  for (std::size_t i = 0; i < ToolbarButtons.size(); ++i)
+    order[static_cast<std::size_t>(ToolbarButtons[i].tabOrder)] = i;
+  return order;
+}
+
 inline constexpr const char* ListHint =
     "Special folders list, double click on a populated folder to explore it";
 inline constexpr std::array<const char*, 3> ListColumns{"Folder", "Location", "Size"};

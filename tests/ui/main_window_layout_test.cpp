@@ -60,6 +60,10 @@ TEST(ToolbarButtons, TabOrderRunsThroughExitBeforeExport) {
   EXPECT_STREQ(byTab[2], "btn3");
   EXPECT_STREQ(byTab[3], "btn4") << "Tab from Select None goes to Exit";
   EXPECT_STREQ(byTab[5], "btn6");
+  std::array<const char*, 7> byOrder{};
+  for (std::size_t i = 0; i < byOrder.size(); ++i)
+    byOrder[i] = ToolbarButtons[ToolbarTabOrder()[i]].name;
+  EXPECT_EQ(byOrder, byTab);
   EXPECT_FALSE(ToolbarButtons[4].followsRightEdge);
   EXPECT_TRUE(ToolbarButtons[5].followsRightEdge);
 }

@@ -212,14 +212,10 @@ void MainWindow::placeControls() {
 }
 
 void MainWindow::setTabOrder() {
-  std::array<QWidget*, ToolbarButtons.size()> byTab{};
-  for (const ToolbarButton& entry : ToolbarButtons)
-    byTab.at(static_cast<std::size_t>(entry.tabOrder)) =
-        pnl1_->findChild<QWidget*>(QString::fromLatin1(entry.name));
   QWidget* previous = nullptr;
-  for (QWidget* next : byTab) {
-    if (previous) QWidget::setTabOrder(previous, next);
-    previous = next;
+  for (std::size_t button : ToolbarTabOrder()) {
+    if (previous) QWidget::setTabOrder(previous, buttons_[button]);
+    previous = buttons_[button];
   }
   QWidget::setTabOrder(previous, lv1_);
 }

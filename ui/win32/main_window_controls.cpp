@@ -23,14 +23,12 @@ constexpr int ProgressGap = 8;
 void MainWindow::createControls() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   // Created in Tab order: the dialog manager visits the controls in the order they were made.
-  std::array<Button*, 7> tabOrder{};
-  for (Button& button : buttons_)
-    tabOrder[static_cast<std::size_t>(button.entry.tabOrder)] = &button;
-  for (Button* button : tabOrder) {
-    button->hwnd = Checked(
-        CreateWindowExA(0, WC_BUTTONA, button->entry.caption,
+  for (std::size_t index : ToolbarTabOrder()) {
+    Button& button = buttons_[index];
+    button.hwnd = Checked(
+        CreateWindowExA(0, WC_BUTTONA, button.entry.caption,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, hwnd(),
-                        reinterpret_cast<HMENU>(INT_PTR(button->id)), instance, nullptr),
+                        reinterpret_cast<HMENU>(INT_PTR(button.id)), instance, nullptr),
         "Creating a toolbar button");
   }
   lv1_ = std::make_unique<FolderListView>(hwnd(), lv1Id, font_.font.get());
