@@ -170,5 +170,32 @@ TEST_F(AboutBoxLogicTest, TheShiftedCheckMarkIsHitWhereItIsDrawn) {
   EXPECT_EQ(logic_.controlAt({177, 282}), image3);
 }
 
+// The panel's bevel: the lowered rings outside, the raised ones inside; the top and left lines stop
+// a pixel short so that the bottom and right ones, drawn after them, own the corners.
+TEST(DoubleBevel, LoweredOutsideRaisedInsideEachRingFourLines) {
+  using enum BevelShade;
+  const std::vector<BevelLine> one = DoubleBevel(Rect::fromSize(10, 20, 6, 5), 1);
+  const std::vector<BevelLine> expected{
+      {Rect::fromSize(10, 20, 5, 1), Shadow},    {Rect::fromSize(10, 20, 1, 4), Shadow},
+      {Rect::fromSize(10, 24, 6, 1), Highlight}, {Rect::fromSize(15, 20, 1, 5), Highlight},
+      {Rect::fromSize(11, 21, 3, 1), Highlight}, {Rect::fromSize(11, 21, 1, 2), Highlight},
+      {Rect::fromSize(11, 23, 4, 1), Shadow},    {Rect::fromSize(14, 21, 1, 3), Shadow},
+  };
+  EXPECT_EQ(one, expected);
+
+  // Two rings each at 96 dpi, three at 144 dpi: the innermost ring lies that many pixels in.
+  const Rect panel = Rect::fromSize(9, 8, 281, 218);
+  for (int width : {2, 3}) {
+    SCOPED_TRACE(width);
+    const std::vector<BevelLine> lines = DoubleBevel(panel, width);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(8 * width));
+    EXPECT_EQ(lines.front(), (BevelLine{Rect::fromSize(9, 8, 280, 1), Shadow}));
+    EXPECT_EQ(lines[3], (BevelLine{Rect{289, 8, 290, 226}, Highlight}));
+    const int in = 2 * width - 1;
+    EXPECT_EQ(lines.back(), (BevelLine{Rect{290 - in - 1, 8 + in, 290 - in, 226 - in}, Shadow}));
+    EXPECT_EQ(lines[4 * static_cast<std::size_t>(width)].shade, Highlight) << "the raised rings";
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ui

@@ -47,20 +47,10 @@ class BevelPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const QColor shadow = palette().color(QPalette::Dark);
-    const QColor highlight = palette().color(QPalette::Light);
-    drawRings(painter, 0, shadow, highlight);
-    drawRings(painter, 2, highlight, shadow);
-  }
-
- private:
-  void drawRings(QPainter& painter, int inset, QColor topLeft, QColor bottomRight) {
-    for (int ring = inset; ring < inset + 2; ++ring) {
-      const QRect box = rect().adjusted(ring, ring, -ring, -ring);
-      painter.fillRect(box.left(), box.top(), box.width() - 1, 1, topLeft);
-      painter.fillRect(box.left(), box.top(), 1, box.height() - 1, topLeft);
-      painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
-      painter.fillRect(box.right(), box.top(), 1, box.height(), bottomRight);
+    for (const BevelLine& edge : DoubleBevel(FromQRect(rect()), 2)) {
+      painter.fillRect(
+          ToQRect(edge.line),
+          palette().color(edge.shade == BevelShade::Shadow ? QPalette::Dark : QPalette::Light));
     }
   }
 };
