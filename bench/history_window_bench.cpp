@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "core/regional_settings.h"
 #include "core/system_folders.h"
 #include "history/time_text.h"
@@ -21,20 +22,7 @@
 #include "ui/qt/history_window.h"
 
 using namespace tarnwick;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
+using namespace tarnwick::bench;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

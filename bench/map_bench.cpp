@@ -10,26 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "core/folder_map.h"
 #include "core/folder_size.h"
 #include "ui/map_image.h"
 #include "ui/map_layout.h"
 
 using namespace tarnwick;
-using Clock = std::chrono::steady_clock;
+using namespace tarnwick::bench;
 
 namespace {
 
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -1,10 +1,8 @@
 #include "cli/png_file.h"
 
 #include <array>
-#include <cstdio>
-#include <random>
 
-#include "report/report_path.h"
+#include "report/file_beside.h"
 
 namespace tarnwick::cli {
 
@@ -14,7 +12,6 @@ constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
 constexpr std::string_view kSoftware{"Software\0Tarnwick", 17};
 // Beyond any map a screen holds: a longer file is not looked into.
 constexpr std::size_t kReadLimit = 256 << 20;
-constexpr int kNameTries = 16;
 
 std::uint32_t Crc(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -41,15 +38,6 @@ void PutChunk(std::string& out, std::string_view type, std::string_view data) {
   typed += data;
   out += typed;
   PutBigEndian(out, Crc(typed));
-}
-
-// A random hidden name beside `path` for the new file and for the one it replaces.
-std::string NameBeside(const platform::Platform& platform, const std::string& path) {
-  static thread_local std::mt19937 random{std::random_device{}()};
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "-%08x.tmp", static_cast<unsigned>(random()));
-  const std::size_t start = NameStart(platform, path);
-  return path.substr(0, start) + "." + path.substr(start) + suffix;
 }
 
 }  // namespace
@@ -98,43 +86,26 @@ platform::FileError WritePngFile(platform::Platform& platform, const std::string
     if (read.error) return read.error;
     if (read.tooLong || !IsTarnwickPng(read.bytes)) return platform::FileError::AccessDenied;
   }
-  std::string written;
-  for (int tries = 1;; ++tries) {
-    written = NameBeside(platform, path);
-    platform::FileOpenResult created = platform.createNewFile(written);
-    if (!created.file) {
-      if (created.error == platform::FileError::FileExists && tries < kNameTries) continue;
-      return created.error;
-    }
-    platform::FileError error = created.file->write(bytes);
-    if (!error) error = created.file->flush();
-    const platform::FileError closed = created.file->close();
-    if (!error) error = closed;
-    if (error) {
-      created.file.reset();          // Windows deletes no file that is still open
-      platform.deleteFile(written);  // its result unused: the failure told is the write's
-      return error;
-    }
-    break;
-  }
+  const FileBeside written = WriteFileBeside(platform, path, bytes);
+  if (written.error) return written.error;
   // The earlier picture goes aside and only then the new one takes its name, by renames that
   // replace nothing; a failure puts the earlier one back.
   std::string aside;
   if (kind != platform::FileKind::Missing) {
     aside = NameBeside(platform, path);
     if (const platform::FileError error = platform.renameFile(path, aside)) {
-      platform.deleteFile(written);
+      platform.deleteFile(written.path);
       return error;
     }
   }
-  if (const platform::FileError error = platform.renameFile(written, path)) {
+  if (const platform::FileError error = platform.renameFile(written.path, path)) {
     if (!aside.empty()) platform.renameFile(aside, path);
-    platform.deleteFile(written);
+    platform.deleteFile(written.path);
     return error;
   }
   if (!aside.empty()) platform.deleteFile(aside);  // should it stay, it stays hidden
-  platform.flushFolder(
-      path);  // the picture is in place; its name reaching the disk is the system's
+  // The picture is in place; its name reaching the disk is the system's to finish.
+  platform.flushFolder(path);
   return {};
 }
 

@@ -1,11 +1,9 @@
 #include "report/report_file.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <random>
 #include <vector>
 
 #include "core/folder_catalogue.h"
+#include "report/file_beside.h"
 #include "report/io_failure.h"
 #include "report/report_path.h"
 #include "report/report_reader.h"
@@ -17,22 +15,10 @@ namespace {
 using platform::FileError;
 using platform::FileKind;
 
-// Names tried before the folder is taken to hold nothing but names of ours.
-constexpr int kNameTries = 16;
 // Far beyond any report: a longer file is none.
 constexpr std::size_t kReportLimit = 16 << 20;
 // The age at which a file an export left behind is surely no longer needed.
 constexpr std::int64_t kStaleSeconds = 24 * 60 * 60;
-
-// A name beside `path` for a file of the export's own: hidden where a leading dot hides a file,
-// and random, so that it meets no other file's name.
-std::string NameBeside(const platform::Platform& platform, const std::string& path) {
-  static thread_local std::mt19937 random{std::random_device{}()};
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, "-%08x.tmp", static_cast<unsigned>(random()));
-  const std::size_t start = NameStart(platform, path);
-  return path.substr(0, start) + "." + path.substr(start) + suffix;
-}
 
 // Refuses to replace what is not a regular file, or a file the caller does not allow.
 void CheckReplaceable(const std::string& path, FileKind kind, const MayReplace& mayReplace) {
@@ -43,46 +29,13 @@ void CheckReplaceable(const std::string& path, FileKind kind, const MayReplace& 
 // The new report, written whole and flushed under a name of its own; gives that name.
 std::string WriteNewFile(platform::Platform& platform, const std::string& reportPath,
                          std::string_view text, bool reportExists) {
-  for (int tries = 1;; ++tries) {
-    const std::string path = NameBeside(platform, reportPath);
-    platform::FileOpenResult created = platform.createNewFile(path);
-    if (!created.file) {
-      if (created.error == FileError::FileExists && tries < kNameTries) continue;
-      // A folder where no report lies and none may be created gives "File not found", as the
-      // window has always said when the report could not be created.
-      const FileError error = created.error == FileError::AccessDenied && !reportExists
-                                  ? FileError::FileNotFound
-                                  : created.error;
-      throw IoFailure(error, reportPath);
-    }
-    FileError error = created.file->write(text);
-    if (!error) error = created.file->flush();
-    const FileError closed = created.file->close();
-    if (!error) error = closed;
-    if (error) {
-      // Released first: Windows deletes no file that is still open.
-      created.file.reset();
-      platform.deleteFile(path);  // its result unused: the failure told is the write's
-      throw IoFailure(error, reportPath);
-    }
-    return path;
-  }
-}
-
-// Whether `name` is one NameBeside gives for `path`.
-bool IsNameBeside(const platform::Platform& platform, const std::string& path,
-                  std::string_view name) {
-  // Put together piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for a
-  // one-character literal added to a string.
-  std::string own(1, '.');
-  own.append(path, NameStart(platform, path)).push_back('-');
-  constexpr std::string_view kEnd = ".tmp";
-  if (name.size() != own.size() + 8 + kEnd.size() || !name.starts_with(own) ||
-      !name.ends_with(kEnd))
-    return false;
-  const std::string_view digits = name.substr(own.size(), 8);
-  return std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  FileBeside written = WriteFileBeside(platform, reportPath, text);
+  if (!written.error) return std::move(written.path);
+  // A folder where no report lies and none may be created gives "File not found", as the
+  // window has always said when the report could not be created.
+  if (!written.created && written.error == FileError::AccessDenied && !reportExists)
+    throw IoFailure(FileError::FileNotFound, reportPath);
+  throw IoFailure(written.error, reportPath);
 }
 
 // A file an export wrote beside the report: a report or the beginning of one, the first row of

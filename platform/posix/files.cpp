@@ -127,6 +127,13 @@ std::string ExecutablePath() {
 // Read as the program starts, before anything can have replaced its file.
 const std::string startedAs = ExecutablePath();
 
+LocalTime LocalTimeOf(time_t moment, int milliseconds) {
+  tm parts{};
+  ::localtime_r(&moment, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+          parts.tm_min,         parts.tm_sec,     milliseconds};
+}
+
 }  // namespace
 
 std::string PosixPlatform::moduleFileName() {
@@ -259,28 +266,11 @@ LocalTime PosixPlatform::localTime() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   ::tzset();  // the time zone as it is now, not as it was at start
-  tm parts{};
-  ::localtime_r(&now.tv_sec, &parts);
-  return {parts.tm_year + 1900,
-          parts.tm_mon + 1,
-          parts.tm_mday,
-          parts.tm_hour,
-          parts.tm_min,
-          parts.tm_sec,
-          static_cast<int>(now.tv_nsec / 1000000)};
+  return LocalTimeOf(now.tv_sec, static_cast<int>(now.tv_nsec / 1000000));
 }
 
 LocalTime PosixPlatform::localTimeAt(std::int64_t utcSeconds) {
-  const auto moment = static_cast<time_t>(utcSeconds);
-  tm parts{};
-  ::localtime_r(&moment, &parts);
-  return {parts.tm_year + 1900,
-          parts.tm_mon + 1,
-          parts.tm_mday,
-          parts.tm_hour,
-          parts.tm_min,
-          parts.tm_sec,
-          0};
+  return LocalTimeOf(static_cast<time_t>(utcSeconds), 0);
 }
 
 }  // namespace tarnwick::platform
