@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ui/geometry.h"
 
@@ -62,6 +63,17 @@ inline constexpr Size AboutClientSize{298, 287};
 // "MS Sans Serif" at these pixel heights: the window's font and the title's bold one.
 inline constexpr int AboutFontHeight = 11;
 inline constexpr int AboutTitleFontHeight = 19;
+// Panel1's double bevel: a lowered ring outside a raised one, each `ringWidth` one-pixel rings of
+// `box`. Each ring is four lines, its top and left edge in one shade and its bottom and right edge
+// in the other, the bottom and right running the full length.
+enum class BevelShade { Shadow, Highlight };
+struct BevelLine {
+  Rect line;
+  BevelShade shade;
+  friend bool operator==(const BevelLine&, const BevelLine&) = default;
+};
+std::vector<BevelLine> DoubleBevel(const Rect& box, int ringWidth);
+
 // How far the check mark moves right and down while the pointer is over it.
 inline constexpr int CheckMarkHoverShift = 2;
 

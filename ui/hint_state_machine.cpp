@@ -2,6 +2,10 @@
 
 namespace tarnwick::ui {
 
+std::string ShownHintText(std::string_view hint) {
+  return std::string(hint.substr(0, hint.find('|')));
+}
+
 void HintStateMachine::setHintsOn(bool on) {
   if (!on) cancel();
   hintsOn_ = on;

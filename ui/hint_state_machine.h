@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/geometry.h"
 
@@ -21,6 +22,9 @@ struct HintControl {
   Rect bounds;       // screen coordinates
   std::string text;  // the hint text to show
 };
+
+// The part of a control's hint that its balloon shows: the text up to the first "|".
+std::string ShownHintText(std::string_view hint);
 
 struct BalloonRequest {
   HintControlId target = nullptr;

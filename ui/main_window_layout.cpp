@@ -29,6 +29,46 @@ int ScaleToTextHeight(int designValue, int textHeight) {
   return MultiplyDivideRounded(designValue, textHeight, DesignTextHeight);
 }
 
+PictureButtonFace PlacePictureButtonFace(Size button, int pictureSize, int gap, int captionHeight,
+                                         Point shift) {
+  const int blockHeight = pictureSize + gap + captionHeight;
+  const int left = (button.width - pictureSize) / 2 + shift.x;
+  const int top = (button.height - blockHeight) / 2 + shift.y;
+  return {Rect::fromSize(left, top, pictureSize, pictureSize),
+          Rect::fromSize(shift.x, top + pictureSize + gap, button.width, captionHeight)};
+}
+
+MainWindowPlaces PlaceMainWindowControls(Size client, const std::function<int(int)>& scaled) {
+  const int toolbar = scaled(ToolbarHeight);
+  const int margin = scaled(ButtonMargin);
+  const int buttonWidth = scaled(ButtonWidth);
+  const int buttonHeight = scaled(ButtonHeight);
+  const int status = scaled(StatusHeight);
+  const int bevel = PanelBevel;
+
+  MainWindowPlaces places;
+  places.toolbarPanel = {0, 0, client.width, toolbar};
+  places.listPanel = {0, toolbar, client.width, client.height};
+  const int top = bevel + margin;
+  int left = bevel + margin;
+  for (std::size_t i = 0; i < ToolbarButtons.size(); ++i) {
+    if (ToolbarButtons[i].followsRightEdge) continue;
+    places.buttons[i] = Rect::fromSize(left, top, buttonWidth, buttonHeight);
+    left += buttonWidth + 2 * margin;
+  }
+  int right = client.width - bevel - margin;
+  for (std::size_t i = ToolbarButtons.size(); i-- > 0;) {
+    if (!ToolbarButtons[i].followsRightEdge) continue;
+    places.buttons[i] = Rect::fromSize(right - buttonWidth, top, buttonWidth, buttonHeight);
+    right -= buttonWidth + 2 * margin;
+  }
+  places.list = Rect::fromSize(bevel, toolbar + bevel, client.width - 2 * bevel,
+                               client.height - toolbar - 2 * bevel - status);
+  places.status =
+      Rect::fromSize(bevel, client.height - bevel - status, client.width - 2 * bevel, status);
+  return places;
+}
+
 std::array<int, 3> ColumnWidths(int clientWidth) {
   const int width = std::max(clientWidth, 0);
   const int third = width / 3;

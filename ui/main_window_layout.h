@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "tarnwick/identity.h"
 #include "ui/geometry.h"
@@ -28,6 +29,10 @@ inline constexpr int ButtonHeight = 65;
 inline constexpr int ButtonMargin = 3;
 inline constexpr int StatusHeight = 19;
 
+// A toolbar button's picture and the gap between it and the caption below it.
+inline constexpr int ButtonPictureSize = 32;
+inline constexpr int ButtonPictureGap = 4;
+
 struct ToolbarButton {
   const char* name;
   const char* caption;
@@ -48,9 +53,27 @@ inline constexpr std::array<ToolbarButton, 7> ToolbarButtons{{
     {"btn4", "Exit", "Exit Tarnwick", "exit", 3, true},
 }};
 
+// The buttons' places in ToolbarButtons, in the order Tab visits them.
+constexpr std::array<std::size_t, ToolbarButtons.size()> ToolbarTabOrder() {
+  std::array<std::size_t, ToolbarButtons.size()> order{};
+  for (std::size_t i = 0; i < ToolbarButtons.size(); ++i)
+    order[static_cast<std::size_t>(ToolbarButtons[i].tabOrder)] = i;
+  return order;
+}
+
 inline constexpr const char* ListHint =
     "Special folders list, double click on a populated folder to explore it";
 inline constexpr std::array<const char*, 3> ListColumns{"Folder", "Location", "Size"};
+
+// Where a picture button's picture and caption lie inside a button of size `button`: the picture
+// above the caption, `gap` between them, the pair centred in the button, and both moved by
+// `shift` while the button is pressed. The caption's box spans the button's width.
+struct PictureButtonFace {
+  Rect picture;
+  Rect caption;
+};
+PictureButtonFace PlacePictureButtonFace(Size button, int pictureSize, int gap, int captionHeight,
+                                         Point shift);
 
 // Where a window of outer size `window` goes so that it is centred on `desktop`, the rectangle
 // spanning all monitors: halves rounded down, the result kept inside the desktop's top left.
@@ -64,6 +87,23 @@ int MultiplyDivideRounded(int value, int numerator, int denominator);
 int ScaledFontHeight(int screenDpi);
 // A design size scaled by the text height the scaled font turned out to have.
 int ScaleToTextHeight(int designValue, int textHeight);
+
+// Where the main window's panels and controls lie in its client area of `client` pixels, each
+// size written at 96 dpi `scaled` to the screen. The buttons run from the left edge in the order
+// they read; those that follow the right edge are laid out from it, the last one nearest it. The
+// list fills the lower panel above the status line. The panels' raised bevel stays one pixel wide
+// at every resolution. Sizes are not clamped: a shell makes a negative one empty.
+struct MainWindowPlaces {
+  Rect toolbarPanel;                                // pnl1
+  Rect listPanel;                                   // pnl2
+  std::array<Rect, ToolbarButtons.size()> buttons;  // in ToolbarButtons' order
+  Rect list;
+  Rect status;
+};
+inline constexpr int PanelBevel = 1;
+
+MainWindowPlaces PlaceMainWindowControls(
+    Size client, const std::function<int(int)>& scaled = [](int pixels) { return pixels; });
 
 // The three columns' widths for the list's client width: a third each, rounded down, and the
 // remainder to "Folder".

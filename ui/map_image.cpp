@@ -9,13 +9,15 @@ namespace tarnwick::ui {
 
 namespace {
 
-struct Group {
-  FileGroup group;
+// A colour of the map with the legend's text for it, by kind of file or by change.
+template <typename Key>
+struct Colouring {
+  Key key;
   Rgb colour;
   const char* text;
 };
 
-constexpr std::array<Group, 7> kGroups{{
+constexpr std::array<Colouring<FileGroup>, 7> kGroups{{
     {FileGroup::Documents, {78, 121, 200}, "Documents"},
     {FileGroup::Pictures, {89, 171, 79}, "Pictures"},
     {FileGroup::VideoAndAudio, {176, 110, 190}, "Video and audio"},
@@ -25,13 +27,7 @@ constexpr std::array<Group, 7> kGroups{{
     {FileGroup::Several, {160, 160, 160}, "Several files"},
 }};
 
-struct Change {
-  SizeChange change;
-  Rgb colour;
-  const char* text;
-};
-
-constexpr std::array<Change, 4> kChanges{{
+constexpr std::array<Colouring<SizeChange>, 4> kChanges{{
     {SizeChange::Growing, {230, 80, 40}, "Growing"},
     {SizeChange::Shrinking, {50, 110, 230}, "Shrinking"},
     {SizeChange::New, {240, 200, 40}, "New"},
@@ -87,17 +83,24 @@ Rgb Blend(Rgb from, Rgb to, double share) {
   return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)};
 }
 
-Rgb GroupColour(FileGroup group) {
-  for (const Group& g : kGroups)
-    if (g.group == group) return g.colour;
-  return kGroups.back().colour;
+// The colour of `key` in `table`; the table's last colour for a key it lacks.
+template <typename Key, std::size_t N>
+Rgb ColourOf(const std::array<Colouring<Key>, N>& table, Key key) {
+  for (const Colouring<Key>& entry : table)
+    if (entry.key == key) return entry.colour;
+  return table.back().colour;
 }
 
-Rgb ChangeColour(SizeChange change) {
-  for (const Change& c : kChanges)
-    if (c.change == change) return c.colour;
-  return kChanges.back().colour;
+template <typename Key, std::size_t N>
+std::vector<LegendEntry> LegendOf(const std::array<Colouring<Key>, N>& table) {
+  std::vector<LegendEntry> legend;
+  for (const Colouring<Key>& entry : table) legend.push_back({entry.colour, entry.text});
+  return legend;
 }
+
+Rgb GroupColour(FileGroup group) { return ColourOf(kGroups, group); }
+
+Rgb ChangeColour(SizeChange change) { return ColourOf(kChanges, change); }
 
 // Growing or shrinking by `ratio`, fuller the larger the change: a tree of twice (or half) its
 // earlier size is in the full colour.
@@ -143,13 +146,7 @@ SizeChange ChangeOf(std::optional<std::uint64_t> earlier, std::uint64_t now) {
 }
 
 std::vector<LegendEntry> MapLegend(MapColouring colouring) {
-  std::vector<LegendEntry> legend;
-  if (colouring == MapColouring::ByChange) {
-    for (const Change& c : kChanges) legend.push_back({c.colour, c.text});
-  } else {
-    for (const Group& g : kGroups) legend.push_back({g.colour, g.text});
-  }
-  return legend;
+  return colouring == MapColouring::ByChange ? LegendOf(kChanges) : LegendOf(kGroups);
 }
 
 MapColours::MapColours(const FolderMap& map, MapColouring colouring, const EarlierSizes* earlier)

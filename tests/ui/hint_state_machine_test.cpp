@@ -94,6 +94,21 @@ class HintStateMachineTest : public ::testing::Test {
   HintStateMachine machine{host};
 };
 
+// A hint may carry a second part after "|" that no balloon shows.
+TEST(ShownHintText, IsTheTextBeforeTheFirstBar) {
+  const struct {
+    const char* hint;
+    const char* shown;
+  } cases[] = {
+      {"Exit Tarnwick", "Exit Tarnwick"}, {"Short|Long hint", "Short"},        {"a|b|c", "a"},
+      {"|only the long part", ""},        {"ends in a bar|", "ends in a bar"}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    EXPECT_EQ(ShownHintText(c.hint), c.shown);
+  }
+}
+
 TEST_F(HintStateMachineTest, RestingPointerShowsAfterHalfASecondAndGoesAfterTwoAndAHalf) {
   moveTo({120, 130}, kGetData);
   advance(499);

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "ui/about_box_layout.h"
+#include "ui/qt/geometry.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/shadow_label.h"
@@ -23,9 +24,6 @@ namespace tarnwick::ui {
 namespace {
 
 const char* const HintProperty = "hint";
-
-const QColor LinkHoverColour(0, 0, 255);
-const QColor LinkIdleColour(0, 0, 0);
 
 // "MS Sans Serif" where the system has it, else the platform's own sans serif, at pixel sizes.
 QFont AboutFont(int pixelSize, bool bold = false) {
@@ -49,20 +47,10 @@ class BevelPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const QColor shadow = palette().color(QPalette::Dark);
-    const QColor highlight = palette().color(QPalette::Light);
-    drawRings(painter, 0, shadow, highlight);
-    drawRings(painter, 2, highlight, shadow);
-  }
-
- private:
-  void drawRings(QPainter& painter, int inset, QColor topLeft, QColor bottomRight) {
-    for (int ring = inset; ring < inset + 2; ++ring) {
-      const QRect box = rect().adjusted(ring, ring, -ring, -ring);
-      painter.fillRect(box.left(), box.top(), box.width() - 1, 1, topLeft);
-      painter.fillRect(box.left(), box.top(), 1, box.height() - 1, topLeft);
-      painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
-      painter.fillRect(box.right(), box.top(), 1, box.height(), bottomRight);
+    for (const BevelLine& edge : DoubleBevel(FromQRect(rect()), 2)) {
+      painter.fillRect(
+          ToQRect(edge.line),
+          palette().color(edge.shade == BevelShade::Shadow ? QPalette::Dark : QPalette::Light));
     }
   }
 };
@@ -85,7 +73,7 @@ QImage Picture(const char* name) {
 void Place(QWidget* widget, AboutControl control) {
   const AboutControlPlace& place = PlaceOf(control);
   widget->setObjectName(QLatin1String(place.name));
-  widget->setGeometry(place.box.left, place.box.top, place.box.width(), place.box.height());
+  widget->setGeometry(ToQRect(place.box));
 }
 
 bool IsClick(QEvent* event, const QWidget* control) {
@@ -100,7 +88,8 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      opener_([](const QString& target) { QDesktopServices::openUrl(QUrl(target)); }) {
+      opener_([](const QString& target) { QDesktopServices::openUrl(QUrl(target)); }),
+      logic_(*this, AboutBoxTexts().webAddress) {
   InitAboutBoxResources();
   const AboutTexts texts = AboutBoxTexts();
   setObjectName(QStringLiteral("aboutBox"));
@@ -109,8 +98,6 @@ AboutBox::AboutBox(QWidget* parent)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   setFont(AboutFont(AboutFontHeight));
-
-  const QString address = ToQString(texts.webAddress);
 
   // Created bottom to top: a later control lies over an earlier one.
   image3_ = new PictureBox(Picture("check_mark"), PictureBox::Fit::OwnSize, this);
@@ -127,12 +114,12 @@ AboutBox::AboutBox(QWidget* parent)
   Place(comments_, AboutControl::Comments);
   comments_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   comments_->setWordWrap(true);
-  comments_->setProperty(HintProperty, address);
+  comments_->setProperty(HintProperty, ToQString(logic_.hintOf(AboutControl::Comments)));
   comments_->setMouseTracking(true);
 
   image1_ = new PictureBox(Picture("maker"), PictureBox::Fit::OwnSize, panel1_);
   Place(image1_, AboutControl::Image1);
-  image1_->setProperty(HintProperty, address);
+  image1_->setProperty(HintProperty, ToQString(logic_.hintOf(AboutControl::Image1)));
   image1_->setMouseTracking(true);
 
   titleLabel_ = new ShadowLabel(ToQString(texts.title), panel1_);
@@ -162,20 +149,19 @@ QString AboutBox::HintOf(const QWidget* control) {
   return control->property(HintProperty).toString();
 }
 
+std::optional<AboutControl> AboutBox::controlOf(const QObject* widget) const {
+  if (widget == comments_) return AboutControl::Comments;
+  if (widget == image1_) return AboutControl::Image1;
+  if (widget == image3_) return AboutControl::image3;
+  return std::nullopt;
+}
+
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (watched == comments_) {
-    if (type == QEvent::MouseMove) CommentsMouseMove();
-    if (type == QEvent::Leave) CommentsMouseLeave();
-    if (IsClick(event, comments_)) CommentsClick();
-  } else if (watched == image1_) {
-    if (type == QEvent::MouseMove) Image1MouseMove();
-    if (type == QEvent::Leave) Image1MouseLeave();
-    if (IsClick(event, image1_)) Image1Click();
-  } else if (watched == image3_) {
-    if (type == QEvent::Enter) image3MouseEnter();
-    if (type == QEvent::Leave) image3MouseLeave();
-    if (IsClick(event, image3_)) image3Click();
+  if (const auto control = controlOf(watched)) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::MouseMove) logic_.pointerAt(*control);
+    if (type == QEvent::Leave) logic_.pointerLeft(*control);
+    if (IsClick(event, static_cast<QWidget*>(watched))) logic_.click(*control);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -188,51 +174,29 @@ void AboutBox::showEvent(QShowEvent* event) {
 }
 
 void AboutBox::hideEvent(QHideEvent* event) {
-  // A click that closes the window leaves the pointer over the check mark; the system may never
-  // report that leave, so it is answered here and the mark is back in place for the next show.
-  image3MouseLeave();
+  logic_.pointerGone();
   QDialog::hideEvent(event);
 }
 
-void AboutBox::CommentsMouseMove() {
-  comments_->setCursor(Qt::PointingHandCursor);
-  QPalette colours = comments_->palette();
-  colours.setColor(QPalette::WindowText, LinkHoverColour);
-  comments_->setPalette(colours);
+void AboutBox::controlChanged(AboutControl control, const Rect& /*was*/) {
+  QWidget* widget = control == AboutControl::Comments ? comments_
+                    : control == AboutControl::Image1 ? static_cast<QWidget*>(image1_)
+                                                      : image3_;
+  widget->setCursor(logic_.cursorOf(control) == AboutCursor::Hand ? Qt::PointingHandCursor
+                                                                  : Qt::ArrowCursor);
+  if (control == AboutControl::image3) {
+    const Rect box = logic_.boxOf(control);
+    image3_->move(box.left, box.top);
+  }
+  if (control == AboutControl::Comments && logic_.linkColour()) {
+    const Rgb colour = *logic_.linkColour();
+    QPalette colours = comments_->palette();
+    colours.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    comments_->setPalette(colours);
+  }
 }
 
-void AboutBox::CommentsMouseLeave() {
-  comments_->setCursor(Qt::ArrowCursor);
-  QPalette colours = comments_->palette();
-  colours.setColor(QPalette::WindowText, LinkIdleColour);
-  comments_->setPalette(colours);
-}
-
-void AboutBox::CommentsClick() { openHint(comments_); }
-
-void AboutBox::Image1MouseMove() { image1_->setCursor(Qt::PointingHandCursor); }
-
-void AboutBox::Image1MouseLeave() { image1_->setCursor(Qt::ArrowCursor); }
-
-void AboutBox::Image1Click() { openHint(image1_); }
-
-void AboutBox::image3MouseEnter() {
-  if (image3Hovered_) return;
-  image3Hovered_ = true;
-  image3_->move(image3_->pos() + QPoint(CheckMarkHoverShift, CheckMarkHoverShift));
-  image3_->setCursor(Qt::PointingHandCursor);
-}
-
-void AboutBox::image3MouseLeave() {
-  if (!image3Hovered_) return;
-  image3Hovered_ = false;
-  image3_->move(image3_->pos() - QPoint(CheckMarkHoverShift, CheckMarkHoverShift));
-  image3_->setCursor(Qt::ArrowCursor);
-}
-
-void AboutBox::image3Click() { reject(); }
-
-void AboutBox::openHint(const QWidget* control) { opener_(HintOf(control)); }
+void AboutBox::openLink(const std::string& target) { opener_(ToQString(target)); }
 
 AboutBox* CreateAboutBox(MainWindow& mainWindow) {
   auto* aboutBox = new AboutBox(&mainWindow);

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "ui/about_box_logic.h"
 
 class QLabel;
 
@@ -15,7 +18,7 @@ class PictureBox;
 class SchemeLabel;
 class ShadowLabel;
 
-class AboutBox : public QDialog {
+class AboutBox : public QDialog, private AboutBoxView {
   Q_OBJECT
 
  public:
@@ -36,17 +39,13 @@ class AboutBox : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void CommentsMouseMove();
-  void CommentsMouseLeave();
-  void CommentsClick();
-  void Image1MouseMove();
-  void Image1MouseLeave();
-  void Image1Click();
-  void image3MouseEnter();
-  void image3MouseLeave();
-  void image3Click();
+  // AboutBoxView
+  void controlChanged(AboutControl control, const Rect& was) override;
+  void openLink(const std::string& target) override;
+  void closeWindow() override { reject(); }
 
-  void openHint(const QWidget* control);
+  // The control a widget of the window stands for, if it answers the pointer.
+  std::optional<AboutControl> controlOf(const QObject* widget) const;
 
   Opener opener_;
   PictureBox* image3_ = nullptr;
@@ -57,9 +56,7 @@ class AboutBox : public QDialog {
   ShadowLabel* titleLabel_ = nullptr;
   SchemeLabel* descriptionLabel_ = nullptr;
   PictureBox* image4_ = nullptr;
-  // The check mark shifts once per entry and back once per leave, whatever the order in which
-  // the system reports them.
-  bool image3Hovered_ = false;
+  AboutBoxLogic logic_;
 };
 
 // Start-up's step after the main window: the one About window, created hidden and owned by the

@@ -8,6 +8,7 @@
 
 #include "ui/balloon_show.h"
 #include "ui/qt/balloon_window.h"
+#include "ui/qt/geometry.h"
 #include "ui/qt/text.h"
 
 namespace tarnwick::ui {
@@ -50,12 +51,6 @@ QWidget* HintControlOf(QWidget* widget) {
     if (!w->toolTip().isEmpty()) return w;
   }
   return nullptr;
-}
-
-QString HintTextOf(const QWidget* control) {
-  if (!control) return {};
-  const QString tip = control->toolTip();
-  return tip.left(tip.indexOf(u'|'));
 }
 
 int SystemCursorHeight() {
@@ -131,8 +126,8 @@ HintControl BalloonHintController::hintControlUnderPointer() const {
   QWidget* control = HintControlOf(widgetUnderPointer());
   if (!control) return {};
   const QPoint origin = control->mapToGlobal(QPoint(0, 0));
-  return {control, Rect::fromSize(origin.x(), origin.y(), control->width(), control->height()),
-          ToBytes(HintTextOf(control))};
+  return {control, FromQRect(QRect(origin, control->size())),
+          ShownHintText(ToBytes(control->toolTip()))};
 }
 
 int BalloonHintController::pointerShapeBelowHotSpot() const {
@@ -165,8 +160,8 @@ void BalloonHintController::showBalloon(const BalloonRequest& request) {
   if (primary) {
     const QRect work = primary->availableGeometry();
     const QRect desktop = primary->virtualGeometry();
-    screen.workArea = Rect::fromSize(work.x(), work.y(), work.width(), work.height());
-    screen.desktop = Rect::fromSize(desktop.x(), desktop.y(), desktop.width(), desktop.height());
+    screen.workArea = FromQRect(work);
+    screen.desktop = FromQRect(desktop);
   }
   screen.maxTextWidth = primary ? primary->geometry().width() : 1024;
   screen.cursorHeight = SystemCursorHeight();

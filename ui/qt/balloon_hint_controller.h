@@ -24,8 +24,6 @@ class BalloonWindow;
 
 // The control whose hint applies to a widget: the widget or its nearest parent with a tool tip.
 QWidget* HintControlOf(QWidget* widget);
-// A control's hint text: its tool tip up to the first "|".
-QString HintTextOf(const QWidget* control);
 
 // How far the pointer reaches below its hot spot when its shape cannot be found out.
 int SystemCursorHeight();

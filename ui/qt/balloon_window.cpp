@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 #include <climits>
 
+#include "ui/qt/geometry.h"
 #include "ui/qt/text.h"
 
 namespace tarnwick::ui {
@@ -15,8 +16,6 @@ namespace {
 
 // Texts wrap at word boundaries, expand tabs and show "&" as itself.
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
-
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QRegion ToQRegion(const PixelRegion& pixels) {
   QRegion region;

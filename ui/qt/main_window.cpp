@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <array>
 #include <functional>
 
@@ -21,6 +20,7 @@
 #include "ui/qt/balloon_icon.h"
 #include "ui/qt/folder_list_model.h"
 #include "ui/qt/folder_list_view.h"
+#include "ui/qt/geometry.h"
 #include "ui/qt/history_window.h"
 #include "ui/qt/largest_items_window.h"
 #include "ui/qt/map_window.h"
@@ -101,15 +101,11 @@ MainWindow::MainWindow(platform::Platform& platform, QWidget* parent)
 
   model_ = new FolderListModel(*logic_, this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   buildToolbar();
   buildListPanel();
-  layout->addWidget(pnl1_);
-  layout->addWidget(pnl2_, 1);
   setTabOrder();
   resize(DesignClientWidth, DesignClientHeight);
+  placeControls();
 
   logic_->runner().countText = [](std::uint64_t count) {
     return ToBytes(QLocale().toString(qulonglong(count)));
@@ -123,34 +119,20 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolbar() {
   pnl1_ = RaisedPanel("pnl1", this);
-  pnl1_->setFixedHeight(ToolbarHeight);
-  auto* row = new QHBoxLayout(pnl1_);
-  row->setContentsMargins(ButtonMargin, ButtonMargin, ButtonMargin, ButtonMargin);
-  row->setSpacing(2 * ButtonMargin);
-  bool rightGroup = false;
   for (const ToolbarButton& entry : ToolbarButtons) {
-    if (entry.followsRightEdge && !rightGroup) {
-      rightGroup = true;
-      row->addStretch(1);
-    }
     auto* button =
         new PictureButton(QString::fromLatin1(entry.caption),
                           QString::fromLatin1(entry.picture) + QStringLiteral(".svg"), pnl1_);
     button->setObjectName(QString::fromLatin1(entry.name));
-    button->setFixedSize(ButtonWidth, ButtonHeight);
     button->setToolTip(QString::fromLatin1(entry.hint));
     connect(button, &QPushButton::clicked, this,
             [this, command = CommandOf(entry)] { logic_->run(command); });
-    row->addWidget(button);
+    buttons_.push_back(button);
   }
 }
 
 void MainWindow::buildListPanel() {
   pnl2_ = RaisedPanel("pnl2", this);
-  auto* column = new QVBoxLayout(pnl2_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-
   lv1_ = new FolderListView(pnl2_);
   lv1_->setObjectName(QStringLiteral("lv1"));
   lv1_->setModel(model_);
@@ -159,17 +141,15 @@ void MainWindow::buildListPanel() {
           [this] { logic_->run(Command::OpenFolder); });
   connect(lv1_, &FolderListView::contextMenuAsked, this,
           [this](int row, const QPoint& globalPos) { lv1ContextMenu(row, globalPos); });
-  column->addWidget(lv1_, 1);
 
   // The status line: one plain text field, and beside it what a run is doing or left unread.
-  auto* statusLine = new QWidget(pnl2_);
-  statusLine->setFixedHeight(StatusHeight);
-  auto* fields = new QHBoxLayout(statusLine);
+  statusLine_ = new QWidget(pnl2_);
+  auto* fields = new QHBoxLayout(statusLine_);
   fields->setContentsMargins(3, 0, 3, 0);
   fields->setSpacing(8);
-  stat1_ = new QLabel(statusLine);
+  stat1_ = new QLabel(statusLine_);
   stat1_->setObjectName(QStringLiteral("stat1"));
-  progress1_ = new QLabel(statusLine);
+  progress1_ = new QLabel(statusLine_);
   progress1_->setObjectName(QStringLiteral("progress1"));
   progress1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* label : {stat1_, progress1_}) {
@@ -179,18 +159,28 @@ void MainWindow::buildListPanel() {
   }
   fields->addWidget(stat1_, 1);
   fields->addWidget(progress1_);
-  column->addWidget(statusLine);
+}
+
+void MainWindow::placeControls() {
+  const MainWindowPlaces places = PlaceMainWindowControls({width(), height()});
+  const auto place = [](QWidget* widget, const Rect& box, const Rect& panel) {
+    widget->setGeometry(box.left - panel.left, box.top - panel.top, std::max(box.width(), 0),
+                        std::max(box.height(), 0));
+  };
+  const Rect window = Rect::fromSize(0, 0, width(), height());
+  place(pnl1_, places.toolbarPanel, window);
+  place(pnl2_, places.listPanel, window);
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    place(buttons_[i], places.buttons[i], places.toolbarPanel);
+  place(lv1_, places.list, places.listPanel);
+  place(statusLine_, places.status, places.listPanel);
 }
 
 void MainWindow::setTabOrder() {
-  std::array<QWidget*, ToolbarButtons.size()> byTab{};
-  for (const ToolbarButton& entry : ToolbarButtons)
-    byTab.at(static_cast<std::size_t>(entry.tabOrder)) =
-        pnl1_->findChild<QWidget*>(QString::fromLatin1(entry.name));
   QWidget* previous = nullptr;
-  for (QWidget* next : byTab) {
-    if (previous) QWidget::setTabOrder(previous, next);
-    previous = next;
+  for (std::size_t button : ToolbarTabOrder()) {
+    if (previous) QWidget::setTabOrder(previous, buttons_[button]);
+    previous = buttons_[button];
   }
   QWidget::setTabOrder(previous, lv1_);
 }
@@ -272,9 +262,13 @@ void MainWindow::placeOnDesktop() {
   if (!desktop) return;
   const QRect area = desktop->virtualGeometry();
   const QSize outer = frameGeometry().size();
-  const Point place = DesktopCenter(Rect::fromSize(area.x(), area.y(), area.width(), area.height()),
-                                    {outer.width(), outer.height()});
+  const Point place = DesktopCenter(FromQRect(area), {outer.width(), outer.height()});
   move(place.x, place.y);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  placeControls();
+  QWidget::resizeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

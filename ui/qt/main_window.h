@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/main_window_logic.h"
 #include "ui/qt/window_thread.h"
@@ -38,6 +39,7 @@ class MainWindow : public QWidget, private MainWindowView {
   void surveyFinished();
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +60,8 @@ class MainWindow : public QWidget, private MainWindowView {
   void buildToolbar();
   void buildListPanel();
   void setTabOrder();
+  // The panels and controls where the window's size puts them.
+  void placeControls();
   void lv1ContextMenu(int row, const QPoint& globalPos);
   void applyOuterMinimum();
   void placeOnDesktop();
@@ -68,8 +72,10 @@ class MainWindow : public QWidget, private MainWindowView {
   QtWindowThread windowThread_{this};
   QtRepeatingTimer sampler_;
   QFrame* pnl1_ = nullptr;
+  std::vector<PictureButton*> buttons_;  // in ToolbarButtons' order
   QFrame* pnl2_ = nullptr;
   FolderListView* lv1_ = nullptr;
+  QWidget* statusLine_ = nullptr;
   QLabel* stat1_ = nullptr;
   QLabel* progress1_ = nullptr;
   bool placed_ = false;

@@ -4,6 +4,7 @@
 #include <QStylePainter>
 #include <QSvgRenderer>
 
+#include "ui/main_window_layout.h"
 #include "ui/qt/artwork.h"
 
 namespace tarnwick::ui {
@@ -24,18 +25,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
   option.icon = QIcon();
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
-  const int textHeight = fontMetrics().height();
-  const int blockHeight = PictureSize + PictureGap + textHeight;
-  int left = (width() - PictureSize) / 2;
-  int top = (height() - blockHeight) / 2;
   // A pressed button moves its content the way the style moves a plain button's label.
+  Point shift;
   if (isDown() || isChecked()) {
-    left += style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this);
-    top += style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this);
+    shift = {style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+             style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this)};
   }
-  picture_->render(&painter, QRectF(left, top, PictureSize, PictureSize));
-  const QRect textRect(left + PictureSize / 2 - width() / 2, top + PictureSize + PictureGap,
-                       width(), textHeight);
+  const PictureButtonFace face = PlacePictureButtonFace(
+      {width(), height()}, ButtonPictureSize, ButtonPictureGap, fontMetrics().height(), shift);
+  picture_->render(&painter, QRectF(face.picture.left, face.picture.top, face.picture.width(),
+                                    face.picture.height()));
+  const QRect textRect(face.caption.left, face.caption.top, face.caption.width(),
+                       face.caption.height());
   painter.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(), text(),
                        QPalette::ButtonText);
 

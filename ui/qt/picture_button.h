@@ -15,9 +15,6 @@ class PictureButton : public QPushButton {
   PictureButton(const QString& caption, const QString& picture, QWidget* parent = nullptr);
   ~PictureButton() override;
 
-  static constexpr int PictureSize = 32;
-  static constexpr int PictureGap = 4;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 

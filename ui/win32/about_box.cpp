@@ -4,20 +4,21 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/display_scale.h"
+#include "ui/win32/geometry.h"
 
 namespace tarnwick::ui::win32 {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"TarnwickAboutBox";
-constexpr COLORREF kLinkHoverColour = RGB(0, 0, 255);
-constexpr COLORREF kLinkIdleColour = RGB(0, 0, 0);
 
 // A fixed dialog frame with a close box and nothing else in its title bar.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+HCURSOR SystemCursor(AboutCursor cursor) {
+  return LoadCursorA(nullptr, cursor == AboutCursor::Hand ? IDC_HAND : IDC_ARROW);
+}
 
 // The window paints all of its client area.
 const WindowClass AboutBoxClass{kClassName};
@@ -30,20 +31,12 @@ AboutBox::AboutBox(HINSTANCE instance, HWND owner, platform::Platform& platform)
       platform_(platform),
       scale_(DisplayScale::AtDpi(ScreenDpi())),
       texts_(AboutBoxTexts()),
-      commentsColour_(GetSysColor(COLOR_WINDOWTEXT)) {
-  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-  for (int i = 0; i < AboutControlCount; ++i) {
-    const AboutControlPlace& place = AboutControlPlaces[i];
-    controls_[i] = {ToRect(place.box), place.inPanel, place.takesMouse, arrow, {}};
-  }
-  control(AboutControl::Comments).hint = texts_.webAddress;
-  control(AboutControl::Image1).hint = texts_.webAddress;
+      logic_(*this, texts_.webAddress) {
   makePainter();
 
-  RECT frame{0, 0, scale_(AboutClientSize.width), scale_(AboutClientSize.height)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   // Placed each time it is shown.
-  OffsetRect(&frame, -frame.left, -frame.top);
+  const RECT frame =
+      OuterRect(scale_(AboutClientSize.width), scale_(AboutClientSize.height), kStyle, kExStyle);
   create(AboutBoxClass, kExStyle, platform::win32::DisplayWide(texts_.caption).c_str(), kStyle,
          frame, owner, "Creating the About window");
 }
@@ -55,24 +48,24 @@ void AboutBox::makePainter() {
 void AboutBox::onDpiChanged(int dpi, const RECT& suggested) {
   scale_ = DisplayScale::AtDpi(dpi);
   makePainter();
-  SetWindowPos(window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   InvalidateRect(window(), nullptr, FALSE);
 }
 
 RECT AboutBox::controlBounds(AboutControl which) const {
-  const Control& c = control(which);
-  RECT box = c.bounds;
-  if (c.inPanel) {
-    const RECT& panel = control(AboutControl::Panel1).bounds;
-    OffsetRect(&box, panel.left, panel.top);
-  }
-  return scale_(box);
+  return scale_(ToRECT(logic_.boxOf(which)));
 }
 
-HCURSOR AboutBox::controlCursor(AboutControl which) const { return control(which).cursor; }
+COLORREF AboutBox::commentsColour() const {
+  const std::optional<Rgb> colour = logic_.linkColour();
+  return colour ? RGB(colour->red, colour->green, colour->blue) : GetSysColor(COLOR_WINDOWTEXT);
+}
 
-const std::string& AboutBox::hintOf(AboutControl which) const { return control(which).hint; }
+HCURSOR AboutBox::controlCursor(AboutControl which) const {
+  return SystemCursor(logic_.cursorOf(which));
+}
+
+const std::string& AboutBox::hintOf(AboutControl which) const { return logic_.hintOf(which); }
 
 int AboutBox::showModal() {
   // Centred on the primary screen each time it is shown.
@@ -111,7 +104,7 @@ int AboutBox::showModal() {
   return modalResult_;
 }
 
-void AboutBox::close() {
+void AboutBox::closeWindow() {
   if (!modal_) {
     ShowWindow(window(), SW_HIDE);
     return;
@@ -136,11 +129,11 @@ LRESULT AboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      pointerLeft();
+      logic_.pointerGone();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        SetCursor(hovered_ ? control(*hovered_).cursor : LoadCursorA(nullptr, IDC_ARROW));
+        SetCursor(hoveredCursor());
         return TRUE;
       }
       break;
@@ -152,27 +145,24 @@ LRESULT AboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto released = controlAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       const auto pressed = std::exchange(pressed_, std::nullopt);
       if (GetCapture() == window()) ReleaseCapture();
-      if (released && released == pressed) click(*released);
+      if (released && released == pressed) logic_.click(*released);
       return 0;
     }
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) {
-        close();
+        closeWindow();
         return 0;
       }
       break;
     case WM_CLOSE:
-      close();
+      closeWindow();
       return 0;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SHOWWINDOW:
-      if (!wParam && hovered_) {
-        // A click that closes the window leaves the pointer over the check mark, and no leave
-        // follows for a hidden window: it is answered here, so the mark is back for the next show.
-        leave(*std::exchange(hovered_, std::nullopt));
-      }
+      // No leave follows for a hidden window.
+      if (!wParam) logic_.pointerGone();
       break;
     default:
       break;
@@ -181,16 +171,11 @@ LRESULT AboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::optional<AboutControl> AboutBox::controlAt(POINT client) const {
-  const RECT panel = controlBounds(AboutControl::Panel1);
-  for (int i = AboutControlCount - 1; i >= 0; --i) {
-    const auto which = static_cast<AboutControl>(i);
-    const Control& c = control(which);
-    if (!c.takesMouse) continue;
-    if (c.inPanel && !PtInRect(&panel, client)) continue;
-    const RECT box = controlBounds(which);
-    if (PtInRect(&box, client)) return which;
-  }
-  return std::nullopt;
+  return logic_.controlAt({client.x, client.y}, scale_);
+}
+
+HCURSOR AboutBox::hoveredCursor() const {
+  return SystemCursor(logic_.hovered() ? logic_.cursorOf(*logic_.hovered()) : AboutCursor::Arrow);
 }
 
 void AboutBox::pointerMoved(POINT client) {
@@ -198,115 +183,25 @@ void AboutBox::pointerMoved(POINT client) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window(), 0};
     trackingLeave_ = TrackMouseEvent(&track) != FALSE;
   }
-  const auto under = controlAt(client);
-  if (under != hovered_) {
-    if (hovered_) leave(*hovered_);
-    hovered_ = under;
-    if (under) enter(*under);
-  }
-  if (hovered_ == AboutControl::Comments) CommentsMouseMove();
-  if (hovered_ == AboutControl::Image1) Image1MouseMove();
-  SetCursor(hovered_ ? control(*hovered_).cursor : LoadCursorA(nullptr, IDC_ARROW));
+  logic_.pointerAt(controlAt(client));
+  SetCursor(hoveredCursor());
 }
 
-void AboutBox::pointerLeft() {
-  if (hovered_) leave(*std::exchange(hovered_, std::nullopt));
+void AboutBox::controlChanged(AboutControl which, const Rect& was) {
+  // A control that moved is drawn away from where it was too.
+  const RECT before = scale_(ToRECT(was));
+  const RECT now = controlBounds(which);
+  InvalidateRect(window(), &before, FALSE);
+  InvalidateRect(window(), &now, FALSE);
 }
 
-void AboutBox::enter(AboutControl which) {
-  if (which == AboutControl::image3) image3MouseEnter();
-}
-
-void AboutBox::leave(AboutControl which) {
-  switch (which) {
-    case AboutControl::Comments:
-      CommentsMouseLeave();
-      break;
-    case AboutControl::Image1:
-      Image1MouseLeave();
-      break;
-    case AboutControl::image3:
-      image3MouseLeave();
-      break;
-    default:
-      break;
-  }
-}
-
-void AboutBox::click(AboutControl which) {
-  switch (which) {
-    case AboutControl::Comments:
-      CommentsClick();
-      break;
-    case AboutControl::Image1:
-      Image1Click();
-      break;
-    case AboutControl::image3:
-      image3Click();
-      break;
-    default:
-      break;
-  }
-}
-
-void AboutBox::CommentsMouseMove() {
-  control(AboutControl::Comments).cursor = LoadCursorA(nullptr, IDC_HAND);
-  if (commentsColour_ != kLinkHoverColour) {
-    commentsColour_ = kLinkHoverColour;
-    invalidate(AboutControl::Comments);
-  }
-}
-
-void AboutBox::CommentsMouseLeave() {
-  control(AboutControl::Comments).cursor = LoadCursorA(nullptr, IDC_ARROW);
-  commentsColour_ = kLinkIdleColour;
-  invalidate(AboutControl::Comments);
-}
-
-void AboutBox::CommentsClick() { openHint(AboutControl::Comments); }
-
-void AboutBox::Image1MouseMove() {
-  control(AboutControl::Image1).cursor = LoadCursorA(nullptr, IDC_HAND);
-}
-
-void AboutBox::Image1MouseLeave() {
-  control(AboutControl::Image1).cursor = LoadCursorA(nullptr, IDC_ARROW);
-}
-
-void AboutBox::Image1Click() { openHint(AboutControl::Image1); }
-
-void AboutBox::image3MouseEnter() {
-  if (image3Hovered_) return;
-  image3Hovered_ = true;
-  invalidate(AboutControl::image3);
-  OffsetRect(&control(AboutControl::image3).bounds, CheckMarkHoverShift, CheckMarkHoverShift);
-  control(AboutControl::image3).cursor = LoadCursorA(nullptr, IDC_HAND);
-  invalidate(AboutControl::image3);
-}
-
-void AboutBox::image3MouseLeave() {
-  if (!image3Hovered_) return;
-  image3Hovered_ = false;
-  invalidate(AboutControl::image3);
-  OffsetRect(&control(AboutControl::image3).bounds, -CheckMarkHoverShift, -CheckMarkHoverShift);
-  control(AboutControl::image3).cursor = LoadCursorA(nullptr, IDC_ARROW);
-  invalidate(AboutControl::image3);
-}
-
-void AboutBox::image3Click() { close(); }
-
-void AboutBox::openHint(AboutControl which) {
+void AboutBox::openLink(const std::string& target) {
   platform::ShellRequest request;
   request.verb = "Open";
-  request.file = hintOf(which);
+  request.file = target;
   request.show = platform::ShowCommand::Normal;
   // Nothing is shown when the shell refuses: the result is not looked at.
   platform_.shellExecute(request);
-}
-
-void AboutBox::invalidate(AboutControl which) {
-  const RECT box = controlBounds(which);
-  InvalidateRect(window(), &box, FALSE);
 }
 
 void AboutBox::paint(HDC dc) const {
@@ -315,7 +210,7 @@ void AboutBox::paint(HDC dc) const {
   std::array<RECT, AboutControlCount> boxes;
   for (int i = 0; i < AboutControlCount; ++i)
     boxes[i] = controlBounds(static_cast<AboutControl>(i));
-  painter_->paint(dc, client, boxes, commentsColour_);
+  painter_->paint(dc, client, boxes, commentsColour());
 }
 
 }  // namespace tarnwick::ui::win32

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/win32_platform.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/picture_resources.h"
 #include "ui/win32/shadow_label.h"
 
@@ -99,23 +100,12 @@ void AboutBoxPainter::paintLayers(HDC dc, const RECT& client,
 
 void AboutBoxPainter::paintPanel(HDC dc, const RECT& box) const {
   FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-  // A lowered bevel outside a raised one, each two rings of one pixel.
-  const auto ring = [dc](RECT r, COLORREF topLeft, COLORREF bottomRight) {
-    const auto line = [dc](int left, int top, int right, int bottom, COLORREF colour) {
-      const RECT r{left, top, right, bottom};
-      SetBkColor(dc, colour);
-      ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    };
-    line(r.left, r.top, r.right - 1, r.top + 1, topLeft);
-    line(r.left, r.top, r.left + 1, r.bottom - 1, topLeft);
-    line(r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
-    line(r.right - 1, r.top, r.right, r.bottom, bottomRight);
-  };
-  RECT r = box;
-  for (int i = 0; i < bevelWidth_; ++i, InflateRect(&r, -1, -1)) ring(r, shadow, highlight);
-  for (int i = 0; i < bevelWidth_; ++i, InflateRect(&r, -1, -1)) ring(r, highlight, shadow);
+  for (const BevelLine& edge : DoubleBevel(FromRECT(box), bevelWidth_)) {
+    const RECT line = ToRECT(edge.line);
+    SetBkColor(
+        dc, GetSysColor(edge.shade == BevelShade::Shadow ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+  }
 }
 
 }  // namespace tarnwick::ui::win32

@@ -4,6 +4,7 @@
 
 #include "ui/balloon_show.h"
 #include "ui/win32/display_scale.h"
+#include "ui/win32/geometry.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -218,10 +219,7 @@ HintControl BalloonHintController::hintControlUnderPointer() const {
   if (!control) return {};
   RECT bounds{};
   GetWindowRect(control, &bounds);
-  const std::string& hint = hints_.at(control);
-  // The hint is the text up to its first "|".
-  return {control, Rect{bounds.left, bounds.top, bounds.right, bounds.bottom},
-          hint.substr(0, hint.find('|'))};
+  return {control, FromRECT(bounds), ShownHintText(hints_.at(control))};
 }
 
 int BalloonHintController::pointerShapeBelowHotSpot() const {

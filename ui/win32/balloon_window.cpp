@@ -7,6 +7,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/display_scale.h"
+#include "ui/win32/geometry.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -31,12 +32,9 @@ OwnedRegion RegionOf(const PixelRegion& pixels) {
   data->rdh.nCount = static_cast<DWORD>(pixels.runs.size());
   data->rdh.nRgnSize = static_cast<DWORD>(pixels.runs.size() * sizeof(RECT));
   const Rect bounds = pixels.bounds();
-  data->rdh.rcBound = RECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
+  data->rdh.rcBound = ToRECT(bounds);
   auto* rects = reinterpret_cast<RECT*>(data->Buffer);
-  for (std::size_t i = 0; i < pixels.runs.size(); ++i) {
-    const Rect& r = pixels.runs[i];
-    rects[i] = RECT{r.left, r.top, r.right, r.bottom};
-  }
+  for (std::size_t i = 0; i < pixels.runs.size(); ++i) rects[i] = ToRECT(pixels.runs[i]);
   return OwnedRegion(ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data));
 }
 
@@ -52,8 +50,6 @@ HTHEME BalloonTheme(HWND window) {
   return theme;
 }
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 // The drop shadow of tool-tip windows, where the system draws one; the window paints all of its
 // client area.
 const WindowClass BalloonClass{BalloonWindow::ClassName, CS_DROPSHADOW | CS_SAVEBITS};
@@ -66,7 +62,7 @@ BalloonScreen SystemBalloonScreen() {
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
     work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  screen.workArea = Rect{work.left, work.top, work.right, work.bottom};
+  screen.workArea = FromRECT(work);
   screen.desktop =
       Rect::fromSize(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
@@ -183,7 +179,7 @@ void BalloonWindow::paint(HDC dc) {
   OwnedRegion outline = RegionOf(balloon_.outline);
   if (theme_) {
     SelectClipRgn(dc, shape.get());
-    const RECT all = ToRect(layout.bodyArea.united(layout.stemArea));
+    const RECT all = ToRECT(layout.bodyArea.united(layout.stemArea));
     DrawThemeBackground(theme_.get(), dc, TTP_BALLOON, 0, &all, nullptr);
     SelectClipRgn(dc, nullptr);
   } else {
@@ -192,16 +188,15 @@ void BalloonWindow::paint(HDC dc) {
   }
   FillRgn(dc, outline.get(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (layout.hasIcon && icon_) {
-    icon_->drawScaled(dc, RECT{layout.iconOrigin.x, layout.iconOrigin.y,
-                               layout.iconOrigin.x + layout.iconSize.width,
-                               layout.iconOrigin.y + layout.iconSize.height});
+    icon_->drawScaled(dc, ToRECT(Rect::fromSize(layout.iconOrigin.x, layout.iconOrigin.y,
+                                                layout.iconSize.width, layout.iconSize.height)));
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
   const auto draw = [dc](HFONT font, const std::string& text, const Rect& area) {
     GdiSelection selected(dc, font);
     const std::wstring wide = WideText(text);
-    RECT r = ToRect(area);
+    RECT r = ToRECT(area);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, kTextFormat);
   };
   draw(messageFont_.get(), layout.messageText, layout.messageArea);

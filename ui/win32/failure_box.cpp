@@ -30,13 +30,12 @@ int CaptionWidth(HWND box) {
   OwnedFont font(CreateFontIndirectW(&metrics.lfCaptionFont));
   wchar_t caption[256] = {};
   const int length = GetWindowTextW(box, caption, 256);
-  HDC dc = GetDC(box);
   SIZE extent{};
   {
-    GdiSelection selected(dc, font.get());
-    GetTextExtentPoint32W(dc, caption, length, &extent);
+    const WindowContext context(box);
+    GdiSelection selected(context.dc(), font.get());
+    GetTextExtentPoint32W(context.dc(), caption, length, &extent);
   }
-  ReleaseDC(box, dc);
   // The frame on both sides, the icon of the system menu, the close button and some room.
   const int frame = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
   return extent.cx + 2 * frame + GetSystemMetrics(SM_CXSMICON) + GetSystemMetrics(SM_CXSIZE) +

@@ -60,10 +60,9 @@ MainWindow::MainWindow(platform::Platform& platform)
   scale_ = DisplayScale(font_.textHeight);
   statusFont_ = MakeStatusFont(dpi);
 
-  RECT outer{0, 0, scale_(DesignClientWidth), scale_(DesignClientHeight)};
-  AdjustWindowRectEx(&outer, WindowStyle, FALSE, 0);
   // Placed when it is first shown.
-  OffsetRect(&outer, -outer.left, -outer.top);
+  const RECT outer =
+      OuterRect(scale_(DesignClientWidth), scale_(DesignClientHeight), WindowStyle, 0);
   create(MainWindowClass, 0, platform::win32::WideFromAnsi(WindowCaption).c_str(), WindowStyle,
          outer, nullptr, "Creating the main window");
   createControls();
@@ -91,8 +90,7 @@ void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
   scale_ = DisplayScale(font_.textHeight);
   statusFont_ = MakeStatusFont(dpi);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);

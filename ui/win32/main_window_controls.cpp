@@ -9,31 +9,26 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/checked.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/picture_button.h"
 
 namespace tarnwick::ui::win32 {
 
 namespace {
 
-constexpr int PictureSize = 32;
-constexpr int PictureGap = 4;
 constexpr int ProgressGap = 8;
-// The panels' raised bevel stays one pixel wide at every resolution.
-constexpr int Bevel = 1;
 
 }  // namespace
 
 void MainWindow::createControls() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   // Created in Tab order: the dialog manager visits the controls in the order they were made.
-  std::array<Button*, 7> tabOrder{};
-  for (Button& button : buttons_)
-    tabOrder[static_cast<std::size_t>(button.entry.tabOrder)] = &button;
-  for (Button* button : tabOrder) {
-    button->hwnd = Checked(
-        CreateWindowExA(0, WC_BUTTONA, button->entry.caption,
+  for (std::size_t index : ToolbarTabOrder()) {
+    Button& button = buttons_[index];
+    button.hwnd = Checked(
+        CreateWindowExA(0, WC_BUTTONA, button.entry.caption,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 0, 0, hwnd(),
-                        reinterpret_cast<HMENU>(INT_PTR(button->id)), instance, nullptr),
+                        reinterpret_cast<HMENU>(INT_PTR(button.id)), instance, nullptr),
         "Creating a toolbar button");
   }
   lv1_ = std::make_unique<FolderListView>(hwnd(), lv1Id, font_.font.get());
@@ -55,7 +50,7 @@ void MainWindow::createControls() {
 
 void MainWindow::applyFonts() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  const int pictureSize = scale_(PictureSize);
+  const int pictureSize = scale_(ButtonPictureSize);
   for (Button& button : buttons_) {
     SendMessageA(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
     // Resource names ignore case: "get_data" is the icon GET_DATA. The icon files hold every
@@ -77,37 +72,17 @@ void MainWindow::layout() {
   if (!lv1_) return;
   RECT client{};
   GetClientRect(hwnd(), &client);
-  const int width = client.right;
-  const int height = client.bottom;
-  const int toolbar = scale_(ToolbarHeight);
-  const int margin = scale_(ButtonMargin);
-  const int buttonWidth = scale_(ButtonWidth);
-  const int buttonHeight = scale_(ButtonHeight);
-  const int status = scale_(StatusHeight);
+  const MainWindowPlaces places = PlaceMainWindowControls({client.right, client.bottom}, scale_);
 
   HDWP moves = BeginDeferWindowPos(static_cast<int>(buttons_.size()) + 2);
-  const auto place = [&moves](HWND window, int x, int y, int w, int h) {
+  const auto place = [&moves](HWND window, const Rect& box) {
     if (moves)
-      moves = DeferWindowPos(moves, window, nullptr, x, y, std::max(w, 0), std::max(h, 0),
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+      moves = DeferWindowPos(moves, window, nullptr, box.left, box.top, std::max(box.width(), 0),
+                             std::max(box.height(), 0), SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  // The buttons from the left edge in the order they read; those that follow the right edge are
-  // laid out from it, the last one nearest it.
-  int left = Bevel + margin;
-  int right = width - Bevel - margin;
-  for (const Button& button : buttons_) {
-    if (button.entry.followsRightEdge) continue;
-    place(button.hwnd, left, Bevel + margin, buttonWidth, buttonHeight);
-    left += buttonWidth + 2 * margin;
-  }
-  for (auto button = buttons_.rbegin(); button != buttons_.rend(); ++button) {
-    if (!button->entry.followsRightEdge) continue;
-    place(button->hwnd, right - buttonWidth, Bevel + margin, buttonWidth, buttonHeight);
-    right -= buttonWidth + 2 * margin;
-  }
-  place(lv1_->hwnd(), Bevel, toolbar + Bevel, width - 2 * Bevel,
-        height - toolbar - 2 * Bevel - status);
-  place(stat1_, Bevel, height - Bevel - status, width - 2 * Bevel, status);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i].hwnd, places.buttons[i]);
+  place(lv1_->hwnd(), places.list);
+  place(stat1_, places.status);
   if (moves) EndDeferWindowPos(moves);
   lv1_->divideColumns();
   // The progress text keeps to the right end of the status line.
@@ -120,18 +95,18 @@ void MainWindow::paintPanels() {
   PaintContext paint(hwnd());
   RECT client{};
   GetClientRect(hwnd(), &client);
-  const int toolbar = scale_(ToolbarHeight);
-  RECT pnl1{0, 0, client.right, toolbar};
-  RECT pnl2{0, toolbar, client.right, client.bottom};
-  DrawEdge(paint.dc(), &pnl1, BDR_RAISEDINNER, BF_RECT);
-  DrawEdge(paint.dc(), &pnl2, BDR_RAISEDINNER, BF_RECT);
+  const MainWindowPlaces places = PlaceMainWindowControls({client.right, client.bottom}, scale_);
+  for (const Rect& panel : {places.toolbarPanel, places.listPanel}) {
+    RECT edge = ToRECT(panel);
+    DrawEdge(paint.dc(), &edge, BDR_RAISEDINNER, BF_RECT);
+  }
 }
 
 void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
   for (const Button& button : buttons_)
     if (button.hwnd == item.hwndItem)
-      DrawPictureButton(item, button.icon.get(), font_.font.get(),
-                        {scale_(PictureSize), scale_(PictureGap)});
+      DrawPictureButton(item, button.icon.get(), font_.font.get(), scale_(ButtonPictureSize),
+                        scale_(ButtonPictureGap));
 }
 
 void MainWindow::showProgress(const std::string& text) {

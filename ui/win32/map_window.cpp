@@ -7,6 +7,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "ui/win32/failure_box.h"
+#include "ui/win32/geometry.h"
 #include "ui/win32/report_list.h"
 
 namespace tarnwick::ui::win32 {
@@ -126,14 +127,13 @@ void MapWindow::layout() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   const MapPlaces places = PlaceMap({client.right, client.bottom}, designScale());
-  const auto rect = [](const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; };
   MoveWindow(colouring_, places.colouring.left, places.colouring.top, places.colouring.width(),
              places.colouring.height(), TRUE);
   MoveWindow(pointed_, places.pointed.left, places.pointed.top, places.pointed.width(),
              places.pointed.height(), TRUE);
-  crumbArea_ = rect(places.breadcrumb);
-  legendArea_ = rect(places.legend);
-  mapArea_ = rect(places.map);
+  crumbArea_ = ToRECT(places.breadcrumb);
+  legendArea_ = ToRECT(places.legend);
+  mapArea_ = ToRECT(places.map);
   // The picture is made again at the next paint, once for each size the window takes.
   view_.resize({mapArea_.right - mapArea_.left, mapArea_.bottom - mapArea_.top});
   showTile(view_.selected());

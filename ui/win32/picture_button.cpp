@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/main_window_layout.h"
 #include "ui/win32/handles.h"
 
 namespace tarnwick::ui::win32 {
@@ -34,8 +35,8 @@ void DrawFace(const DRAWITEMSTRUCT& item, bool pressed) {
 
 }  // namespace
 
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HICON picture, HFONT font,
-                       const PictureLayout& layout) {
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HICON picture, HFONT font, int pictureSize,
+                       int gap) {
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   DrawFace(item, pressed);
 
@@ -44,20 +45,20 @@ void DrawPictureButton(const DRAWITEMSTRUCT& item, HICON picture, HFONT font,
   RECT measured{0, 0, 0, 0};
   DrawTextA(item.hDC, caption.c_str(), int(caption.size()), &measured,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  const int captionHeight = measured.bottom - measured.top;
 
   const RECT& box = item.rcItem;
-  const int blockHeight = layout.pictureSize + layout.gap + captionHeight;
   // A pressed button moves its content down and right by a pixel, as a pushed key does.
   const int shift = pressed ? 1 : 0;
-  const int top = box.top + (box.bottom - box.top - blockHeight) / 2 + shift;
-  const int pictureLeft = box.left + (box.right - box.left - layout.pictureSize) / 2 + shift;
+  const PictureButtonFace face =
+      PlacePictureButtonFace({box.right - box.left, box.bottom - box.top}, pictureSize, gap,
+                             measured.bottom - measured.top, {shift, shift});
+  const Rect pictureBox = face.picture.moved(box.left, box.top);
   if (picture)
-    DrawIconEx(item.hDC, pictureLeft, top, picture, layout.pictureSize, layout.pictureSize, 0,
+    DrawIconEx(item.hDC, pictureBox.left, pictureBox.top, picture, pictureSize, pictureSize, 0,
                nullptr, DI_NORMAL);
 
-  RECT text{box.left + shift, top + layout.pictureSize + layout.gap, box.right + shift,
-            top + blockHeight};
+  const Rect captionBox = face.caption.moved(box.left, box.top);
+  RECT text{captionBox.left, captionBox.top, captionBox.right, captionBox.bottom};
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
   DrawTextA(item.hDC, caption.c_str(), int(caption.size()), &text,

@@ -6,14 +6,9 @@
 
 namespace tarnwick::ui::win32 {
 
-struct PictureLayout {
-  int pictureSize = 32;
-  int gap = 4;  // between picture and caption
-};
-
 // Draws the button of `item` (a WM_DRAWITEM of a BS_OWNERDRAW button) with `picture` and the
-// button's own text in `font`.
-void DrawPictureButton(const DRAWITEMSTRUCT& item, HICON picture, HFONT font,
-                       const PictureLayout& layout);
+// button's own text in `font`, the picture `pictureSize` pixels square and `gap` above the text.
+void DrawPictureButton(const DRAWITEMSTRUCT& item, HICON picture, HFONT font, int pictureSize,
+                       int gap);
 
 }  // namespace tarnwick::ui::win32

@@ -35,9 +35,8 @@ void ToolWindow::makeFonts(int dpi) {
 }
 
 SIZE ToolWindow::outerSize(int clientWidth, int clientHeight) const {
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&outer, ToolWindowStyle, FALSE, design_.exStyle);
-  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+  const RECT outer = OuterRect(clientWidth, clientHeight, ToolWindowStyle, design_.exStyle);
+  return SIZE{outer.right, outer.bottom};
 }
 
 void ToolWindow::growToDesignHeight() {
@@ -75,8 +74,7 @@ void ToolWindow::onDpiChanged(int dpi, const RECT& suggested) {
   OwnedFont oldAccent = std::move(accent_);
   makeFonts(dpi);
   applyFonts();
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moveTo(suggested);
   // A window of the same size has had no WM_SIZE: the controls move here all the same.
   layout();
   InvalidateRect(hwnd(), nullptr, TRUE);

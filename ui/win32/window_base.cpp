@@ -53,6 +53,18 @@ void WindowBase::create(const WindowClass& kind, DWORD exStyle, const wchar_t* c
           operation);
 }
 
+RECT WindowBase::OuterRect(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {
+  RECT outer{0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  OffsetRect(&outer, -outer.left, -outer.top);
+  return outer;
+}
+
+void WindowBase::moveTo(const RECT& suggested) {
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

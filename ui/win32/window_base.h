@@ -40,6 +40,12 @@ class WindowBase {
   void create(const WindowClass& kind, DWORD exStyle, const wchar_t* caption, DWORD style,
               const RECT& outer, HWND owner, const char* operation);
 
+  // The outer rectangle, at the screen's top left, of a window of `style` whose client area is
+  // `clientWidth` by `clientHeight` pixels.
+  static RECT OuterRect(int clientWidth, int clientHeight, DWORD style, DWORD exStyle);
+  // WM_DPICHANGED: the window takes the place the system suggests.
+  void moveTo(const RECT& suggested);
+
   // A message of the window; what it does not answer goes to `defaultHandling`.
   virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) const {
