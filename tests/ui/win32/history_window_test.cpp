@@ -123,5 +123,26 @@ TEST_F(HistoryWindowTest, ShowsTheChartTheSurveysAndWhatGrewOverThePeriodChosen)
   EXPECT_TRUE(LinesOf(control(Id::growthId)).empty());
 }
 
+// Back from the main window, the keys are in the list the user left them in; Esc closes.
+TEST_F(HistoryWindowTest, TheKeysComeBackWhereTheUserLeftThemAndEscCloses) {
+  open(SampleView());
+  const auto focus = [this] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(ui().threadId(), &info);
+    return info.hwndFocus;
+  };
+  EXPECT_EQ(focus(), control(Id::surveysId));
+  ui().run([this] { SetFocus(control(Id::growthId)); });
+  ui().run([this] { SetActiveWindow(ui().hwnd()); });
+  ASSERT_NE(focus(), control(Id::growthId));
+  ui().run([this] { SetActiveWindow(hwnd); });
+  EXPECT_EQ(focus(), control(Id::growthId));
+
+  // The dialog manager's Esc.
+  ui().run([this] { SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_TRUE(WaitUntil([this] { return !IsWindow(hwnd); }));
+}
+
 }  // namespace
 }  // namespace tarnwick::ui::win32::testing
