@@ -182,6 +182,7 @@ HistoryChart LayOutChart(const std::vector<ChartValue>& values, const Rect& area
   }
   for (const ChartValue& value : values)
     chart.points.push_back({xOf(value.time), yOf(value.bytes)});
+  chart.dots = chart.points.size() <= static_cast<std::size_t>(std::max(1, chart.plot.width() / 6));
   return chart;
 }
 

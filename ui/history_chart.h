@@ -42,6 +42,8 @@ struct HistoryChart {
   std::vector<ChartTick> dateTicks;
   // The surveys, oldest first; a line joins each to the next.
   std::vector<Point> points;
+  // A dot on each point only where the points stand apart; a thousand surveys make a line.
+  bool dots = false;
   std::uint64_t low = 0, high = 0;          // sizes at the frame's bottom and top
   history::UtcSeconds first = 0, last = 0;  // times at the points' left and right
 };

@@ -37,6 +37,23 @@ GrowthView GrowthViewOf(const std::optional<history::Growth>& growth, const std:
 
 }  // namespace
 
+ListLines SurveyLines(const HistoryView& view) {
+  ListLines lines;
+  for (const SurveyLine& line : view.surveys) lines.push_back({line.time, line.size, line.change});
+  return lines;
+}
+
+GrowthShown ShownGrowth(const HistoryView& view, int period) {
+  GrowthShown shown;
+  if (view.failed || period < 0 || static_cast<std::size_t>(period) >= view.growth.size())
+    return shown;
+  const GrowthView& growth = view.growth[static_cast<std::size_t>(period)];
+  shown.heading = growth.heading;
+  for (const GrowthLine& line : growth.lines)
+    shown.lines.push_back({line.name, line.before, line.after, line.change});
+  return shown;
+}
+
 std::string SurveyTimeText(platform::Platform& platform, history::UtcSeconds time,
                            const RegionalSettings& settings) {
   return DateTimeText(platform, platform.localTimeAt(time), settings);

@@ -75,6 +75,21 @@ struct HistoryView {
   std::array<GrowthView, GrowthPeriods.size()> growth;
 };
 
+// The texts of a list's lines, each in its columns' order.
+using ListLines = std::vector<std::vector<std::string>>;
+
+// The surveys' list: time, size and change of each survey, newest first.
+ListLines SurveyLines(const HistoryView& view);
+
+// "What grew" as the window shows it for the period at `period` of `GrowthPeriods`: its heading
+// and its lines (folder, before, after, change); nothing for a store that could not be read or no
+// period chosen (-1).
+struct GrowthShown {
+  std::string heading;
+  ListLines lines;
+};
+GrowthShown ShownGrowth(const HistoryView& view, int period);
+
 // Where and on which computer the store is read: the window's own measure (logical sizes).
 struct HistorySource {
   platform::Platform& platform;

@@ -34,6 +34,17 @@ LargestSection SectionOf(const std::vector<LargestItem>& items, bool files,
 
 }  // namespace
 
+LargestRowTexts LargestRowTextsOf(const LargestSection& section, std::size_t index) {
+  const LargestEntry& entry = section.entries[index];
+  return {entry.name, entry.size, entry.share,
+          index < section.changes.size() ? section.changes[index] : std::string()};
+}
+
+std::optional<LargestEntry> LargestEntryAt(const std::vector<LargestEntry>& entries, int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= entries.size()) return std::nullopt;
+  return entries[static_cast<std::size_t>(row)];
+}
+
 bool OffersLargestItems(const FolderList& list, std::size_t row) {
   if (row >= list.rows().size()) return false;
   const FolderRow& shown = list.rows()[row];

@@ -2,6 +2,7 @@
 // order, with which texts, and what a double-click opens. The Qt and Win32 windows only draw it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,14 @@ struct LargestItemsView {
   // when the store holds none.
   std::string changeSince;
 };
+
+// The texts of an entry's row in its list: Name, Size, Share, and its change where the section
+// shows changes (empty where the store does not hold the entry's earlier size).
+using LargestRowTexts = std::array<std::string, 4>;
+LargestRowTexts LargestRowTextsOf(const LargestSection& section, std::size_t index);
+
+// The entry on a row of a list; nothing for no row (-1) or a row past the last.
+std::optional<LargestEntry> LargestEntryAt(const std::vector<LargestEntry>& entries, int row);
 
 // True when the row can show its largest items: ticked, surveyed, and measured by a run that
 // gathered them. While a run lasts the window does not offer it at all.

@@ -158,5 +158,25 @@ TEST_F(HistoryChartTest, NoValueLeavesAFrameAlone) {
   EXPECT_TRUE(chart.points.empty());
 }
 
+// Each point gets a dot while there are no more points than the frame has six pixels; past that
+// the dots would merge into a smear, and the line alone shows the shape.
+TEST_F(HistoryChartTest, DotsOnlyWhereThePointsStandApart) {
+  const auto surveys = [](std::size_t count) {
+    std::vector<ChartValue> values;
+    for (std::size_t i = 0; i < count; ++i)
+      values.push_back(
+          {December1 + static_cast<history::UtcSeconds>(i) * Day, (i % 2 == 0 ? 1 : 2) * MB});
+    return values;
+  };
+  for (const int width : {600, 130}) {
+    SCOPED_TRACE(width);
+    const auto room = static_cast<std::size_t>(layOut(surveys(2), width).plot.width() / 6);
+    ASSERT_GT(room, 2u);
+    EXPECT_TRUE(layOut(surveys(2), width).dots);
+    EXPECT_TRUE(layOut(surveys(room), width).dots);
+    EXPECT_FALSE(layOut(surveys(room + 1), width).dots);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ui

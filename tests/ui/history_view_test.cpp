@@ -135,3 +135,46 @@ TEST_F(HistoryViewTest, AStoreThatCannotBeReadIsSaidInTheHeading) {
 
 }  // namespace
 }  // namespace tarnwick::ui
+
+namespace tarnwick::ui {
+namespace {
+
+// What the window's lists show of a view: the surveys in their columns' order, and "What grew"
+// for the period chosen, nothing where no period is chosen or the store could not be read.
+TEST(HistoryViewLines, ListTheSurveysAndWhatGrewOverThePeriodChosen) {
+  HistoryView view;
+  view.surveys = {{"12/29/26", "1.34 MB", "-97.66 KB"}, {"12/1/26", "976.56 KB", ""}};
+  view.growth[0] = {"From 12/1/26 to 12/29/26", {{"Temp", "976.56 KB", "1.34 MB", "+390.63 KB"}}};
+  view.growth[4] = {"Nothing to compare over the past year", {}};
+  EXPECT_EQ(SurveyLines(view),
+            (ListLines{{"12/29/26", "1.34 MB", "-97.66 KB"}, {"12/1/26", "976.56 KB", ""}}));
+
+  HistoryView failed = view;
+  failed.failed = true;
+  const struct {
+    const char* name;
+    const HistoryView& view;
+    int period;
+    std::string heading;
+    ListLines lines;
+  } cases[] = {
+      {"the survey before",
+       view,
+       0,
+       "From 12/1/26 to 12/29/26",
+       {{"Temp", "976.56 KB", "1.34 MB", "+390.63 KB"}}},
+      {"a period with nothing to compare", view, 4, "Nothing to compare over the past year", {}},
+      {"no period chosen", view, -1, "", {}},
+      {"past the last period", view, static_cast<int>(GrowthPeriods.size()), "", {}},
+      {"a store that could not be read", failed, 0, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GrowthShown shown = ShownGrowth(c.view, c.period);
+    EXPECT_EQ(shown.heading, c.heading);
+    EXPECT_EQ(shown.lines, c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::ui

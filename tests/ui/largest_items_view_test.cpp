@@ -267,5 +267,28 @@ TEST(LargestItemsView, OpensTheTargetOnlyWhileItIsStillAFolder) {
   EXPECT_THAT(launched(view.files.entries[1]), IsEmpty());
 }
 
+// A list's row: its columns' texts, the change blank where the store held no earlier size, and
+// the entry a double-click on a row opens (none off the list's rows).
+TEST(LargestItemsView, ARowShowsItsEntryAndOpensIt) {
+  LargestSection section;
+  section.entries = {{false, "cache", "4.88 KB", "50.5%", "/t/cache"},
+                     {false, "docs", "2.93 KB", "29.7%", "/t/docs"}};
+  section.showsChange = true;
+  section.changes = {"+1.5 KB"};
+  EXPECT_EQ(LargestRowTextsOf(section, 0),
+            (LargestRowTexts{"cache", "4.88 KB", "50.5%", "+1.5 KB"}));
+  EXPECT_EQ(LargestRowTextsOf(section, 1), (LargestRowTexts{"docs", "2.93 KB", "29.7%", ""}));
+
+  const struct {
+    int row;
+    std::optional<std::string> opened;
+  } cases[] = {{-1, std::nullopt}, {0, "/t/cache"}, {1, "/t/docs"}, {2, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::optional<LargestEntry> entry = LargestEntryAt(section.entries, c.row);
+    EXPECT_EQ(entry ? std::optional(entry->path) : std::nullopt, c.opened);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::ui

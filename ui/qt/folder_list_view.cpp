@@ -9,14 +9,13 @@
 #include <array>
 
 #include "ui/main_window_layout.h"
+#include "ui/qt/figure_list.h"
 
 namespace tarnwick::ui {
 
 FolderListView::FolderListView(QWidget* parent) : QTableView(parent) {
   setShowGrid(true);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpRowList(this, horizontalHeader());
   setSortingEnabled(false);
   setWordWrap(false);
   setTabKeyNavigation(false);
@@ -33,10 +32,8 @@ FolderListView::FolderListView(QWidget* parent) : QTableView(parent) {
 
   QHeaderView* header = horizontalHeader();
   header->setSectionsClickable(true);
-  header->setSectionsMovable(false);
   header->setHighlightSections(false);
   header->setSortIndicatorShown(false);
-  header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -10,50 +10,20 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/elided_label.h"
+#include "ui/qt/figure_list.h"
 #include "ui/qt/text.h"
 
 namespace tarnwick::ui {
 
 namespace {
 
-// A list of lines whose first column stretches and whose others hold right-aligned figures.
-QTreeWidget* MakeFigureList(const char* name, std::initializer_list<const char*> columns,
-                            QWidget* parent) {
-  auto* list = new QTreeWidget(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  QStringList labels;
-  for (const char* column : columns) labels << QString::fromLatin1(column);
-  list->setColumnCount(static_cast<int>(labels.size()));
-  list->setHeaderLabels(labels);
-  for (int column = 1; column < labels.size(); ++column)
-    list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-  list->setRootIsDecorated(false);
-  list->setItemsExpandable(false);
-  list->setUniformRowHeights(true);
-  list->setSortingEnabled(false);  // the view's order is the point
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setAllColumnsShowFocus(true);
-  list->setTextElideMode(Qt::ElideMiddle);
-  QHeaderView* header = list->header();
-  header->setStretchLastSection(false);
-  header->setSectionsMovable(false);
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Figures get the width of a wide one, measured once: fitting the columns to a thousand lines
-  // would measure every line at each layout.
-  const int figure = list->fontMetrics().horizontalAdvance(QStringLiteral("+1023.99 MB")) + 16;
-  for (int column = 1; column < labels.size(); ++column) {
-    header->setSectionResizeMode(column, QHeaderView::Fixed);
-    header->resizeSection(column, figure);
+void ShowLines(QTreeWidget* list, const ListLines& lines) {
+  list->clear();
+  for (const std::vector<std::string>& line : lines) {
+    QStringList texts;
+    for (const std::string& text : line) texts << ToQString(text);
+    AddFigureLine(list, texts);
   }
-  return list;
-}
-
-void AddLine(QTreeWidget* list, const QStringList& texts) {
-  auto* item = new QTreeWidgetItem(list, texts);
-  for (int column = 1; column < texts.size(); ++column)
-    item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 }  // namespace
@@ -120,21 +90,14 @@ void HistoryChartWidget::paintEvent(QPaintEvent*) {
   QPolygon polyline;
   for (const Point& point : chart.points) polyline << QPoint(point.x, point.y);
   painter.drawPolyline(polyline);
-  // Points only where they stand apart; a thousand surveys make a line.
-  if (chart.points.size() <= static_cast<std::size_t>(std::max(1, plot.width() / 6))) {
+  if (chart.dots) {
     painter.setBrush(line);
     for (const Point& point : chart.points) painter.drawEllipse(QPoint(point.x, point.y), 3, 3);
   }
 }
 
 HistoryWindow::HistoryWindow(std::size_t row, platform::Platform& platform, QWidget* owner)
-    : QDialog(owner), row_(row) {
-  setObjectName(QStringLiteral("history"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setModal(false);
-  setSizeGripEnabled(true);
-  if (owner) setFont(owner->font());
-
+    : RowDialog(row, "history", {DefaultWidth, DefaultHeight}, owner) {
   auto* layout = new QVBoxLayout(this);
   heading_ = new ElidedLabel(this);
   heading_->setObjectName(QStringLiteral("heading"));
@@ -175,7 +138,6 @@ HistoryWindow::HistoryWindow(std::size_t row, platform::Platform& platform, QWid
   layout->addLayout(lists, 2);
 
   connect(period_, &QComboBox::currentIndexChanged, this, [this](int index) { showGrowth(index); });
-  resize(DefaultWidth, DefaultHeight);
 }
 
 void HistoryWindow::showView(const HistoryView& view, const RegionalSettings& settings) {
@@ -184,23 +146,14 @@ void HistoryWindow::showView(const HistoryView& view, const RegionalSettings& se
   heading_->setText(ToQString(view.heading));
   heading_->setToolTip(heading_->text());
   chart_->showValues(view.values, settings);
-  surveys_->clear();
-  for (const SurveyLine& line : view.surveys)
-    AddLine(surveys_, {ToQString(line.time), ToQString(line.size), ToQString(line.change)});
+  ShowLines(surveys_, SurveyLines(view));
   showGrowth(period_->currentIndex());
 }
 
 void HistoryWindow::showGrowth(int period) {
-  growth_->clear();
-  if (period < 0 || static_cast<std::size_t>(period) >= view_.growth.size() || view_.failed) {
-    growthHeading_->clear();
-    return;
-  }
-  const GrowthView& growth = view_.growth[static_cast<std::size_t>(period)];
+  const GrowthShown growth = ShownGrowth(view_, period);
   growthHeading_->setText(ToQString(growth.heading));
-  for (const GrowthLine& line : growth.lines)
-    AddLine(growth_, {ToQString(line.name), ToQString(line.before), ToQString(line.after),
-                      ToQString(line.change)});
+  ShowLines(growth_, growth.lines);
 }
 
 }  // namespace tarnwick::ui

@@ -3,13 +3,13 @@
 // it stays above; it does not block it.
 #pragma once
 
-#include <QDialog>
 #include <QWidget>
 #include <cstddef>
 
 #include "core/regional_settings.h"
 #include "platform/platform.h"
 #include "ui/history_view.h"
+#include "ui/qt/row_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -34,14 +34,13 @@ class HistoryChartWidget : public QWidget {
   RegionalSettings settings_;
 };
 
-class HistoryWindow : public QDialog {
+class HistoryWindow : public RowDialog {
   Q_OBJECT
 
  public:
   // The window of the list's `row`; it deletes itself once closed.
   HistoryWindow(std::size_t row, platform::Platform& platform, QWidget* owner);
 
-  std::size_t row() const { return row_; }
   // Draws `view`, replacing what the window showed; the period chosen stays.
   void showView(const HistoryView& view, const RegionalSettings& settings);
 
@@ -51,7 +50,6 @@ class HistoryWindow : public QDialog {
  private:
   void showGrowth(int period);
 
-  std::size_t row_;
   HistoryView view_;
   QLabel* heading_ = nullptr;
   HistoryChartWidget* chart_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "ui/qt/application.h"
 #include "ui/qt/elided_label.h"
+#include "ui/qt/figure_list.h"
 #include "ui/qt/text.h"
 
 namespace tarnwick::ui {
@@ -19,46 +20,13 @@ namespace {
 
 enum Column { NameColumn, SizeColumn, ShareColumn, ChangeColumn };
 
-QTreeWidget* MakeEntryList(QWidget* parent) {
-  auto* list = new QTreeWidget(parent);
-  list->setColumnCount(4);
-  list->setHeaderLabels(
-      {QString::fromLatin1(LargestNameColumn), QString::fromLatin1(LargestSizeColumn),
-       QString::fromLatin1(LargestShareColumn), QString::fromLatin1(LargestChangeColumn)});
-  for (const int column : {SizeColumn, ShareColumn, ChangeColumn})
-    list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-  list->setRootIsDecorated(false);
-  list->setItemsExpandable(false);
-  list->setUniformRowHeights(true);
-  list->setSortingEnabled(false);  // the view's order, largest first, is the point
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setAllColumnsShowFocus(true);
-  // A long path keeps its start and its file name, which say most about it.
-  list->setTextElideMode(Qt::ElideMiddle);
-  QHeaderView* header = list->header();
-  header->setStretchLastSection(false);
-  header->setSectionsMovable(false);
-  header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-  // Sized by the window, the same in both lists, so that their figures line up.
-  header->setSectionResizeMode(SizeColumn, QHeaderView::Fixed);
-  header->setSectionResizeMode(ShareColumn, QHeaderView::Fixed);
-  header->setSectionResizeMode(ChangeColumn, QHeaderView::Fixed);
-  return list;
-}
-
 }  // namespace
 
 LargestItemsWindow::LargestItemsWindow(std::size_t row, platform::Platform& platform,
                                        Launcher& launcher, QWidget* owner)
-    : QDialog(owner), row_(row), platform_(platform), launcher_(launcher) {
-  setObjectName(QStringLiteral("largestItems"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setModal(false);
-  setSizeGripEnabled(true);
-  if (owner) setFont(owner->font());
-
+    : RowDialog(row, "largestItems", {DefaultWidth, DefaultHeight}, owner),
+      platform_(platform),
+      launcher_(launcher) {
   auto* layout = new QVBoxLayout(this);
   heading_ = new ElidedLabel(this);
   heading_->setObjectName(QStringLiteral("heading"));
@@ -67,8 +35,6 @@ LargestItemsWindow::LargestItemsWindow(std::size_t row, platform::Platform& plat
   layout->addSpacing(4);
   directories_ = addSection("folders");
   files_ = addSection("files");
-
-  resize(DefaultWidth, DefaultHeight);
 }
 
 LargestItemsWindow::SectionWidgets LargestItemsWindow::addSection(const char* name) {
@@ -80,8 +46,8 @@ LargestItemsWindow::SectionWidgets LargestItemsWindow::addSection(const char* na
   QFont bold = font();
   bold.setBold(true);
   widgets.heading->setFont(bold);
-  widgets.list = MakeEntryList(this);
-  widgets.list->setObjectName(prefix);
+  widgets.list = MakeFigureList(
+      name, {LargestNameColumn, LargestSizeColumn, LargestShareColumn, LargestChangeColumn}, this);
   widgets.list->installEventFilter(this);
   widgets.empty = new QLabel(this);
   widgets.empty->setObjectName(prefix + QStringLiteral("Empty"));
@@ -140,13 +106,11 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
   QTreeWidget* list = widgets.list;
   list->clear();
   for (std::size_t i = 0; i < section.entries.size(); ++i) {
-    const LargestEntry& entry = section.entries[i];
-    const std::string change = i < section.changes.size() ? section.changes[i] : "";
-    auto* item = new QTreeWidgetItem(list, {ToQString(entry.name), ToQString(entry.size),
-                                            ToQString(entry.share), ToQString(change)});
-    for (const int column : {SizeColumn, ShareColumn, ChangeColumn})
-      item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    item->setToolTip(NameColumn, ToQString(entry.path));
+    QStringList texts;
+    for (const std::string& text : LargestRowTextsOf(section, i)) texts << ToQString(text);
+    AddFigureLine(list, texts);
+    list->topLevelItem(static_cast<int>(i))
+        ->setToolTip(NameColumn, ToQString(section.entries[i].path));
   }
   // The keyboard starts at the largest entry, but nothing shows as chosen before the user
   // chooses it.
@@ -164,9 +128,8 @@ void LargestItemsWindow::showSection(const SectionWidgets& widgets, const Larges
 
 void LargestItemsWindow::entryActivated(const QTreeWidget* list, int index) {
   const LargestSection& section = list == files_.list ? view_.files : view_.directories;
-  if (index < 0 || static_cast<std::size_t>(index) >= section.entries.size()) return;
-  const LargestEntry entry = section.entries[static_cast<std::size_t>(index)];
-  RunGuarded([&] { OpenLargestEntry(entry, platform_, launcher_); });
+  if (const std::optional<LargestEntry> entry = LargestEntryAt(section.entries, index))
+    RunGuarded([&] { OpenLargestEntry(*entry, platform_, launcher_); });
 }
 
 bool LargestItemsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -3,19 +3,19 @@
 // Enter. Owned by the main window, which it stays above; it does not block it.
 #pragma once
 
-#include <QDialog>
 #include <cstddef>
 
 #include "platform/platform.h"
 #include "ui/largest_items_view.h"
 #include "ui/launcher.h"
+#include "ui/qt/row_dialog.h"
 
 class QLabel;
 class QTreeWidget;
 
 namespace tarnwick::ui {
 
-class LargestItemsWindow : public QDialog {
+class LargestItemsWindow : public RowDialog {
   Q_OBJECT
 
  public:
@@ -23,7 +23,6 @@ class LargestItemsWindow : public QDialog {
   LargestItemsWindow(std::size_t row, platform::Platform& platform, Launcher& launcher,
                      QWidget* owner);
 
-  std::size_t row() const { return row_; }
   // Draws `view`, replacing what the window showed.
   void showView(const LargestItemsView& view);
 
@@ -46,7 +45,6 @@ class LargestItemsWindow : public QDialog {
   // The entry's double-click or Enter.
   void entryActivated(const QTreeWidget* list, int index);
 
-  std::size_t row_;
   platform::Platform& platform_;
   Launcher& launcher_;
   LargestItemsView view_;

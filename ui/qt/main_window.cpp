@@ -60,66 +60,31 @@ QFont StatusFont() {
   return font;
 }
 
-// A window of a row as the logic keeps it. Qt owns the window, which deletes itself once closed;
-// the logic holds only a guarded pointer to it.
-template <typename Window>
+// A window of a row as the logic keeps it, shown and active. Qt owns the window, which deletes
+// itself once closed; the logic holds only a guarded pointer to it, and how it shows what a later
+// run found.
 class QtRowWindow : public RowWindow {
  public:
+  QtRowWindow(RowDialog* window, std::function<void()> refresh)
+      : window_(window), refresh_(std::move(refresh)) {
+    bringToFront();
+  }
   bool isOpen() const override { return window_ && !window_->isHidden(); }
   void bringToFront() override {
     window_->show();
     window_->raise();
     window_->activateWindow();
   }
+  void refresh() override {
+    if (window_) refresh_();
+  }
   void close() override {
     if (window_) window_->close();
   }
 
- protected:
-  QtRowWindow(MainWindowLogic& logic, std::size_t row, Window* window)
-      : logic_(logic), row_(row), window_(window) {}
-
-  MainWindowLogic& logic_;
-  std::size_t row_;
-  QPointer<Window> window_;
-};
-
-class LargestItemsRowWindow : public QtRowWindow<LargestItemsWindow> {
- public:
-  LargestItemsRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
-      : QtRowWindow(logic, row,
-                    new LargestItemsWindow(row, logic.platform(), logic.launcher(), owner)) {
-    refresh();
-    bringToFront();
-  }
-  void refresh() override { window_->showView(logic_.largestItemsView(row_)); }
-};
-
-class MapRowWindow : public QtRowWindow<MapWindow> {
- public:
-  MapRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
-      : QtRowWindow(logic, row,
-                    new MapWindow(row, logic.folderList().rows()[row].Caption,
-                                  logic.folderList().map(row), logic.earlierSizes(row),
-                                  logic.folderList().regionalSettings().decimalSeparator,
-                                  logic.platform(), logic.launcher(), owner)) {
-    bringToFront();
-  }
-  void refresh() override {
-    window_->showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
-  }
-};
-
-class HistoryRowWindow : public QtRowWindow<HistoryWindow> {
- public:
-  HistoryRowWindow(MainWindowLogic& logic, std::size_t row, QWidget* owner)
-      : QtRowWindow(logic, row, new HistoryWindow(row, logic.platform(), owner)) {
-    refresh();
-    bringToFront();
-  }
-  void refresh() override {
-    window_->showView(logic_.historyView(row_), logic_.folderList().regionalSettings());
-  }
+ private:
+  QPointer<RowDialog> window_;
+  std::function<void()> refresh_;
 };
 
 }  // namespace
@@ -256,13 +221,31 @@ std::optional<std::size_t> MainWindow::selectedRow() const {
 void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failure); }
 
 std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
+  MainWindowLogic& logic = *logic_;
   switch (kind) {
-    case RowWindowKind::LargestItems:
-      return std::make_unique<LargestItemsRowWindow>(*logic_, row, this);
-    case RowWindowKind::Map:
-      return std::make_unique<MapRowWindow>(*logic_, row, this);
-    case RowWindowKind::History:
-      return std::make_unique<HistoryRowWindow>(*logic_, row, this);
+    case RowWindowKind::LargestItems: {
+      auto* window = new LargestItemsWindow(row, logic.platform(), logic.launcher(), this);
+      const auto refresh = [window, &logic, row] { window->showView(logic.largestItemsView(row)); };
+      refresh();
+      return std::make_unique<QtRowWindow>(window, refresh);
+    }
+    case RowWindowKind::Map: {
+      const FolderList& list = logic.folderList();
+      auto* window = new MapWindow(
+          row, list.rows()[row].Caption, list.map(row), logic.earlierSizes(row),
+          list.regionalSettings().decimalSeparator, logic.platform(), logic.launcher(), this);
+      return std::make_unique<QtRowWindow>(window, [window, &logic, row] {
+        window->showMap(logic.folderList().map(row), logic.earlierSizes(row));
+      });
+    }
+    case RowWindowKind::History: {
+      auto* window = new HistoryWindow(row, logic.platform(), this);
+      const auto refresh = [window, &logic, row] {
+        window->showView(logic.historyView(row), logic.folderList().regionalSettings());
+      };
+      refresh();
+      return std::make_unique<QtRowWindow>(window, refresh);
+    }
   }
   return nullptr;
 }

@@ -43,16 +43,10 @@ MapWindow::MapWindow(std::size_t row, const std::string& rowCaption,
                      std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
                      char decimalSeparator, platform::Platform& platform, Launcher& launcher,
                      QWidget* owner)
-    : QDialog(owner),
-      row_(row),
+    : RowDialog(row, "map", {DefaultWidth, DefaultHeight}, owner),
       view_(std::move(map), std::move(earlier), decimalSeparator),
       platform_(platform),
       launcher_(launcher) {
-  setObjectName(QStringLiteral("map"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setModal(false);
-  setSizeGripEnabled(true);
-  if (owner) setFont(owner->font());
   setWindowTitle(ToQString(MapCaption(rowCaption)));
 
   auto* layout = new QVBoxLayout(this);
@@ -92,7 +86,6 @@ MapWindow::MapWindow(std::size_t row, const std::string& rowCaption,
   legend_->layout()->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(legend_);
 
-  resize(DefaultWidth, DefaultHeight);
   refresh();
   canvas_->setFocus();
 }

@@ -4,7 +4,6 @@
 // above; it does not block it.
 #pragma once
 
-#include <QDialog>
 #include <QTimer>
 #include <cstddef>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "platform/platform.h"
 #include "ui/launcher.h"
 #include "ui/map_view.h"
+#include "ui/qt/row_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -20,14 +20,15 @@ namespace tarnwick::ui {
 
 class MapCanvas;
 
-class MapWindow : public QDialog {
+class MapWindow : public RowDialog {
+  Q_OBJECT
+
  public:
   // The window of the list's `row`, showing `map`; it deletes itself once closed.
   MapWindow(std::size_t row, const std::string& rowCaption, std::shared_ptr<const FolderMap> map,
             std::optional<EarlierSizes> earlier, char decimalSeparator,
             platform::Platform& platform, Launcher& launcher, QWidget* owner);
 
-  std::size_t row() const { return row_; }
   MapView& view() { return view_; }
   MapCanvas* canvas() const { return canvas_; }
   QLabel* breadcrumb() const { return breadcrumb_; }
@@ -45,7 +46,6 @@ class MapWindow : public QDialog {
   static constexpr int DefaultHeight = 640;
 
  private:
-  std::size_t row_;
   MapView view_;
   platform::Platform& platform_;
   Launcher& launcher_;

@@ -3,25 +3,15 @@
 #include <commctrl.h>
 
 #include <array>
-#include <string>
 
-#include "platform/win32/win32_platform.h"
 #include "ui/main_window_layout.h"
-#include "ui/win32/checked.h"
+#include "ui/win32/report_list.h"
 
 namespace tarnwick::ui::win32 {
 
 namespace {
 
 enum Column { FolderColumn, LocationColumn, SizeColumn, ColumnCount };
-
-void SetText(HWND list, std::size_t index, int column, const std::string& text) {
-  std::wstring wide = platform::win32::DisplayWide(text);
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = wide.data();
-  SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
-}
 
 // State image 1 is the empty box, 2 the ticked one.
 constexpr UINT CheckStateImage(bool checked) { return INDEXTOSTATEIMAGEMASK(checked ? 2 : 1); }
@@ -38,38 +28,17 @@ std::optional<bool> CheckChangeOf(const NMLISTVIEW& change) {
 FolderListView::FolderListView(HWND parent, int id, HFONT font) {
   // No LVS_SHOWSELALWAYS: the highlight shows only while the list has the focus. No sorting
   // style and no label editing; the header stays clickable and sorts nothing.
-  hwnd_ = Checked(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
-                                  0, 0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR(id)),
-                                  GetModuleHandleW(nullptr), nullptr),
-                  "Creating the folder list");
+  hwnd_ = CreateReportList(
+      parent, id, WS_VISIBLE | WS_TABSTOP,
+      LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER,
+      {{ListColumns[FolderColumn]}, {ListColumns[LocationColumn]}, {ListColumns[SizeColumn]}},
+      "Creating the folder list");
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  const DWORD extended =
-      LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
-  SendMessageA(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-  for (int column = 0; column < ColumnCount; ++column) {
-    std::wstring title =
-        platform::win32::DisplayWide(ListColumns[static_cast<std::size_t>(column)]);
-    LVCOLUMNW header{};
-    header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-    header.fmt = LVCFMT_LEFT;
-    header.cx = 100;
-    header.pszText = title.data();
-    header.iSubItem = column;
-    if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header)) < 0)
-      ThrowLastError("Adding a column to the folder list");
-  }
 }
 
 void FolderListView::createRows(const std::vector<FolderRow>& rows) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    std::wstring caption = platform::win32::DisplayWide(rows[index].Caption);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(index);
-    item.pszText = caption.data();
-    if (SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
-      ThrowLastError("Adding a row to the folder list");
+    InsertReportRow(hwnd_, index, rows[index].Caption, "Adding a row to the folder list");
     showRow(index, ShownRowOf(rows[index]));
   }
 }
@@ -79,8 +48,8 @@ void FolderListView::showRow(std::size_t index, const ShownRow& row) {
   state.stateMask = LVIS_STATEIMAGEMASK;
   state.state = CheckStateImage(row.checked);
   SendMessageA(hwnd_, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
-  SetText(hwnd_, index, LocationColumn, row.location);
-  SetText(hwnd_, index, SizeColumn, row.size);
+  SetReportText(hwnd_, index, LocationColumn, row.location);
+  SetReportText(hwnd_, index, SizeColumn, row.size);
 }
 
 bool FolderListView::checked(std::size_t index) const {
@@ -88,11 +57,7 @@ bool FolderListView::checked(std::size_t index) const {
   return static_cast<UINT>(state) == CheckStateImage(true);
 }
 
-std::optional<std::size_t> FolderListView::selectedRow() const {
-  const auto index = SendMessageA(hwnd_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED);
-  if (index < 0) return std::nullopt;
-  return static_cast<std::size_t>(index);
-}
+std::optional<std::size_t> FolderListView::selectedRow() const { return SelectedReportRow(hwnd_); }
 
 std::optional<std::size_t> FolderListView::rowAt(POINT screen) const {
   LVHITTESTINFO hit{};
@@ -117,8 +82,7 @@ void FolderListView::divideColumns() {
   RECT client{};
   GetClientRect(hwnd_, &client);
   const std::array<int, 3> widths = ColumnWidths(client.right - client.left);
-  for (int column = 0; column < ColumnCount; ++column)
-    SendMessageA(hwnd_, LVM_SETCOLUMNWIDTH, column, widths[static_cast<std::size_t>(column)]);
+  SetColumnWidths(hwnd_, {widths[FolderColumn], widths[LocationColumn], widths[SizeColumn]});
 }
 
 }  // namespace tarnwick::ui::win32

@@ -11,9 +11,7 @@
 #include "core/regional_settings.h"
 #include "platform/platform.h"
 #include "ui/history_view.h"
-#include "ui/win32/display_scale.h"
-#include "ui/win32/handles.h"
-#include "ui/win32/owned_top_window.h"
+#include "ui/win32/tool_window.h"
 #include "ui/win32/window_base.h"
 
 namespace tarnwick::ui::win32 {
@@ -37,7 +35,7 @@ class HistoryChartView : public WindowBase {
   HFONT font_ = nullptr;
 };
 
-class HistoryWindow : public OwnedTopWindow {
+class HistoryWindow : public ToolWindow {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickHistory";
 
@@ -61,12 +59,11 @@ class HistoryWindow : public OwnedTopWindow {
   };
 
  private:
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void applyFonts() override;
+  void layout() override;
   void createControls(platform::Platform& platform);
-  void applyFonts();
-  void layout();
   void showGrowth();
-  void onDpiChanged(int dpi, const RECT& suggested);
 
   HistoryView view_;
   RegionalSettings settings_;
@@ -77,9 +74,6 @@ class HistoryWindow : public OwnedTopWindow {
   HWND period_ = nullptr;
   HWND growthHeading_ = nullptr;
   HWND growth_ = nullptr;
-  WindowFont font_;
-  OwnedFont boldFont_;
-  DisplayScale scale_{DesignTextHeight};
 };
 
 }  // namespace tarnwick::ui::win32

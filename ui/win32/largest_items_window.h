@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "ui/largest_items_view.h"
-#include "ui/win32/display_scale.h"
-#include "ui/win32/handles.h"
 #include "ui/win32/largest_section_view.h"
-#include "ui/win32/owned_top_window.h"
+#include "ui/win32/tool_window.h"
 
 namespace tarnwick::ui::win32 {
 
-class LargestItemsWindow : public OwnedTopWindow {
+class LargestItemsWindow : public ToolWindow {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickLargestItems";
   // What a double-click or Enter on an entry does with it.
@@ -43,15 +41,14 @@ class LargestItemsWindow : public OwnedTopWindow {
   };
 
  private:
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void applyFonts() override;
+  void layout() override;
 
   void createControls();
   // The view's texts and entries, laid out; a window at its smallest height grows when it has
   // entries again.
   void fill(const LargestItemsView& view);
-  void applyFonts();
-  void onDpiChanged(int dpi, const RECT& suggested);
-  void layout();
   void focusFirstList();
   // The first list with entries, or nothing when both are empty.
   HWND firstList() const;
@@ -64,10 +61,6 @@ class LargestItemsWindow : public OwnedTopWindow {
   OpenEntry open_;
   HWND heading_ = nullptr;
   std::vector<LargestSectionView> sections_;  // folders, then files
-  WindowFont font_;
-  OwnedFont boldFont_;
-  DisplayScale scale_{DesignTextHeight};
-  HWND lastFocus_ = nullptr;
 };
 
 }  // namespace tarnwick::ui::win32

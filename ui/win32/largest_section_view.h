@@ -16,13 +16,6 @@
 
 namespace tarnwick::ui::win32 {
 
-// The program's texts as the wide controls show them.
-std::wstring WideListingText(const std::string& text);
-
-// A child control of the largest items window, hidden until `style` says WS_VISIBLE.
-HWND CreateLargestItemsControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
-                               int id);
-
 class LargestSectionView {
  public:
   // Creates the controls in Tab order at the end of the parent's children.

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/win32/win32_platform.h"
 #include "ui/largest_items_view.h"
@@ -26,72 +27,20 @@ int ButtonId(const ToolbarButton& entry) { return 100 + (entry.name[3] - '0'); }
 const WindowClass MainWindowClass{MainWindow::ClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                                   reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true};
 
-// The "Largest items..." window of a row as the logic keeps it.
-class LargestItemsRowWindow : public RowWindow {
+// A window of a row as the logic keeps it: the window, and how it shows what a later run found.
+class ToolRowWindow : public RowWindow {
  public:
-  LargestItemsRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
-      : logic_(logic), row_(row), window_(owner, view(), [&logic](const LargestEntry& entry) {
-          OpenLargestEntry(entry, logic.platform(), logic.launcher());
-        }) {}
-  bool isOpen() const override { return window_.alive(); }
-  void bringToFront() override { window_.activate(); }
-  void refresh() override { window_.refill(view()); }
-  void close() override { window_.close(); }
-  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
+  ToolRowWindow(std::unique_ptr<ToolWindow> window, std::function<void()> refresh)
+      : window_(std::move(window)), refresh_(std::move(refresh)) {}
+  bool isOpen() const override { return window_->alive(); }
+  void bringToFront() override { window_->activate(); }
+  void refresh() override { refresh_(); }
+  void close() override { window_->close(); }
+  void followOwner(bool ownerMinimised) override { window_->followOwner(ownerMinimised); }
 
  private:
-  LargestItemsView view() { return logic_.largestItemsView(row_); }
-
-  MainWindowLogic& logic_;
-  std::size_t row_;
-  LargestItemsWindow window_;
-};
-
-// The "Map..." window of a row as the logic keeps it.
-class MapRowWindow : public RowWindow {
- public:
-  MapRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
-      : logic_(logic),
-        row_(row),
-        window_(owner, logic.folderList().rows()[row].Caption, logic.folderList().map(row),
-                logic.earlierSizes(row), logic.folderList().regionalSettings().decimalSeparator,
-                [&logic](const std::string& folder) {
-                  OpenMapFolder(folder, logic.platform(), logic.launcher());
-                }) {}
-  bool isOpen() const override { return window_.alive(); }
-  void bringToFront() override { window_.activate(); }
-  void refresh() override {
-    window_.showMap(logic_.folderList().map(row_), logic_.earlierSizes(row_));
-  }
-  void close() override { window_.close(); }
-  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
-
- private:
-  MainWindowLogic& logic_;
-  std::size_t row_;
-  MapWindow window_;
-};
-
-// The "History..." window of a row, kept as the "Largest items..." one is.
-class HistoryRowWindow : public RowWindow {
- public:
-  HistoryRowWindow(HWND owner, MainWindowLogic& logic, std::size_t row)
-      : logic_(logic),
-        row_(row),
-        window_(owner, logic.platform(), logic.historyView(row),
-                logic.folderList().regionalSettings()) {}
-  bool isOpen() const override { return window_.alive(); }
-  void bringToFront() override { window_.activate(); }
-  void refresh() override {
-    window_.refill(logic_.historyView(row_), logic_.folderList().regionalSettings());
-  }
-  void close() override { window_.close(); }
-  void followOwner(bool ownerMinimised) override { window_.followOwner(ownerMinimised); }
-
- private:
-  MainWindowLogic& logic_;
-  std::size_t row_;
-  HistoryWindow window_;
+  std::unique_ptr<ToolWindow> window_;
+  std::function<void()> refresh_;
 };
 
 }  // namespace
@@ -323,13 +272,37 @@ void MainWindow::closeWindow() { SendMessageA(hwnd(), WM_CLOSE, 0, 0); }
 void MainWindow::showFailure(const std::exception& failure) { ShowFailure(failure); }
 
 std::unique_ptr<RowWindow> MainWindow::openRowWindow(RowWindowKind kind, std::size_t row) {
+  MainWindowLogic& logic = *logic_;
   switch (kind) {
-    case RowWindowKind::LargestItems:
-      return std::make_unique<LargestItemsRowWindow>(hwnd(), *logic_, row);
-    case RowWindowKind::Map:
-      return std::make_unique<MapRowWindow>(hwnd(), *logic_, row);
-    case RowWindowKind::History:
-      return std::make_unique<HistoryRowWindow>(hwnd(), *logic_, row);
+    case RowWindowKind::LargestItems: {
+      auto window = std::make_unique<LargestItemsWindow>(
+          hwnd(), logic.largestItemsView(row), [&logic](const LargestEntry& entry) {
+            OpenLargestEntry(entry, logic.platform(), logic.launcher());
+          });
+      return std::make_unique<ToolRowWindow>(
+          std::move(window),
+          [shown = window.get(), &logic, row] { shown->refill(logic.largestItemsView(row)); });
+    }
+    case RowWindowKind::Map: {
+      const FolderList& list = logic.folderList();
+      auto window = std::make_unique<MapWindow>(
+          hwnd(), list.rows()[row].Caption, list.map(row), logic.earlierSizes(row),
+          list.regionalSettings().decimalSeparator, [&logic](const std::string& folder) {
+            OpenMapFolder(folder, logic.platform(), logic.launcher());
+          });
+      return std::make_unique<ToolRowWindow>(
+          std::move(window), [shown = window.get(), &logic, row] {
+            shown->showMap(logic.folderList().map(row), logic.earlierSizes(row));
+          });
+    }
+    case RowWindowKind::History: {
+      auto window = std::make_unique<HistoryWindow>(
+          hwnd(), logic.platform(), logic.historyView(row), logic.folderList().regionalSettings());
+      return std::make_unique<ToolRowWindow>(
+          std::move(window), [shown = window.get(), &logic, row] {
+            shown->refill(logic.historyView(row), logic.folderList().regionalSettings());
+          });
+    }
   }
   return nullptr;
 }

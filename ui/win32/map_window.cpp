@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/win32/win32_platform.h"
-#include "ui/win32/checked.h"
 #include "ui/win32/failure_box.h"
-#include "ui/win32/handles.h"
+#include "ui/win32/geometry.h"
+#include "ui/win32/report_list.h"
 
 namespace tarnwick::ui::win32 {
 
@@ -16,27 +16,10 @@ namespace {
 
 using platform::win32::DisplayWide;
 
-// Sizes at 96 dpi with a text height of 13.
-constexpr int DesignClientWidth = 900;
-constexpr int DesignClientHeight = 640;
-constexpr int MinimumClientWidth = 320;
-constexpr int MinimumClientHeight = 240;
-constexpr int Margin = 8;
-constexpr int TopHeight = 22;  // the breadcrumb's line, as high as the colouring's box
-constexpr int ColouringWidth = 140;
-constexpr int ColouringListHeight = 120;
-constexpr int Gap = 6;
-constexpr int LineHeight = 16;
-constexpr int SmallGap = 2;
+// At 96 dpi with a text height of 13.
 constexpr int Swatch = 12;
 constexpr int LegendSpacing = 12;
-
-constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-constexpr DWORD WindowExStyle = WS_EX_WINDOWEDGE;
 constexpr UINT_PTR ClickTimer = 1;
-
-// The window paints all of its client area, through a picture of its own, so nothing flickers.
-const WindowClass MapClass{MapWindow::ClassName, CS_DBLCLKS, nullptr, true};
 
 const wchar_t* const Separator = L" \u203A ";
 // The hot-track colour is near white under some themes (Wine's among them): links keep a blue of
@@ -51,6 +34,15 @@ OwnedFont UnderlinedOf(HFONT font) {
   face.lfUnderline = TRUE;
   return OwnedFont(CreateFontIndirectW(&face));
 }
+
+// The window paints all of its client area, through a picture of its own, so nothing flickers.
+// It takes the keys itself, the arrows among them: no dialog manager's keys.
+const ToolWindowDesign MapDesign{{MapWindow::ClassName, CS_DBLCLKS, nullptr, true},
+                                 WS_EX_WINDOWEDGE,
+                                 {900, 640},
+                                 {320, 240},
+                                 &UnderlinedOf,
+                                 "Creating the map window"};
 
 SIZE TextSize(HDC dc, const std::wstring& text) {
   SIZE size{};
@@ -81,11 +73,10 @@ std::optional<MapKey> KeyOf(WPARAM key) {
 MapWindow::MapWindow(HWND owner, const std::string& rowCaption,
                      std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier,
                      char decimalSeparator, OpenFolder open)
-    : view_(std::move(map), std::move(earlier), decimalSeparator), open_(std::move(open)) {
-  font_ = MakeWindowFont(WindowDpi(owner));
-  scale_ = DisplayScale(font_.textHeight);
-  createOver(owner, MapClass, WindowExStyle, WindowStyle, scale_(DesignClientWidth),
-             scale_(DesignClientHeight), "Creating the map window");
+    : ToolWindow(MapDesign),
+      view_(std::move(map), std::move(earlier), decimalSeparator),
+      open_(std::move(open)) {
+  createOver(owner);
   SetWindowTextW(hwnd(), DisplayWide(MapCaption(rowCaption)).c_str());
   createControls();
   layout();
@@ -95,26 +86,19 @@ MapWindow::MapWindow(HWND owner, const std::string& rowCaption,
 }
 
 void MapWindow::createControls() {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  colouring_ =
-      Checked(CreateWindowExW(
-                  0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
-                  0, 0, hwnd(), reinterpret_cast<HMENU>(INT_PTR(colouringId)), instance, nullptr),
-              "Creating the map's colouring box");
+  colouring_ = CreateChildControl(hwnd(), WC_COMBOBOXW, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                  0, colouringId, "Creating the map's colouring box");
   for (const char* text : {MapByKindText, MapByChangeText})
     SendMessageW(colouring_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayWide(text).c_str()));
-  pointed_ = Checked(
-      CreateWindowExW(0, WC_STATICW, L"",
-                      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, 0, 0, 0,
-                      hwnd(), reinterpret_cast<HMENU>(INT_PTR(pointedId)), instance, nullptr),
-      "Creating the map's line of the pointed tile");
+  pointed_ =
+      CreateChildControl(hwnd(), WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS,
+                         0, pointedId, "Creating the map's line of the pointed tile");
   applyFonts();
 }
 
 void MapWindow::applyFonts() {
-  linkFont_ = UnderlinedOf(font_.font.get());
   for (HWND control : {colouring_, pointed_})
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 }
 
 void MapWindow::showMap(std::shared_ptr<const FolderMap> map, std::optional<EarlierSizes> earlier) {
@@ -139,25 +123,17 @@ void MapWindow::showTile(int tile) {
 }
 
 void MapWindow::layout() {
+  if (!pointed_) return;
   RECT client{};
   GetClientRect(hwnd(), &client);
-  const int margin = scale_(Margin);
-  const int top = scale_(TopHeight);
-  const int line = scale_(LineHeight);
-  const int gap = scale_(Gap);
-  const int colouringWidth = scale_(ColouringWidth);
-  const int right = std::max<int>(client.right - margin, margin);
-  const int bottom = std::max<int>(client.bottom - margin, margin);
-
-  const int colouringLeft = std::max<int>(right - colouringWidth, margin);
-  MoveWindow(colouring_, colouringLeft, margin, right - colouringLeft,
-             top + scale_(ColouringListHeight), TRUE);
-  crumbArea_ = RECT{margin, margin, std::max<int>(colouringLeft - gap, margin), margin + top};
-  legendArea_ = RECT{margin, std::max<int>(bottom - line, margin), right, bottom};
-  const int pointedTop = std::max<int>(legendArea_.top - scale_(SmallGap) - line, margin);
-  MoveWindow(pointed_, margin, pointedTop, right - margin, line, TRUE);
-  const int mapTop = margin + top + gap;
-  mapArea_ = RECT{margin, mapTop, right, std::max<int>(pointedTop - gap, mapTop)};
+  const MapPlaces places = PlaceMap({client.right, client.bottom}, designScale());
+  MoveWindow(colouring_, places.colouring.left, places.colouring.top, places.colouring.width(),
+             places.colouring.height(), TRUE);
+  MoveWindow(pointed_, places.pointed.left, places.pointed.top, places.pointed.width(),
+             places.pointed.height(), TRUE);
+  crumbArea_ = ToRECT(places.breadcrumb);
+  legendArea_ = ToRECT(places.legend);
+  mapArea_ = ToRECT(places.map);
   // The picture is made again at the next paint, once for each size the window takes.
   view_.resize({mapArea_.right - mapArea_.left, mapArea_.bottom - mapArea_.top});
   showTile(view_.selected());
@@ -174,7 +150,7 @@ void MapWindow::paint(HDC dc) {
   OwnedBitmap canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
   if (!memory || !canvas) return;
   GdiSelection selectCanvas(memory.get(), canvas.get());
-  GdiSelection selectFont(memory.get(), font_.font.get());
+  GdiSelection selectFont(memory.get(), font());
   FillRect(memory.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(memory.get(), TRANSPARENT);
   paintBreadcrumb(memory.get());
@@ -199,7 +175,7 @@ void MapWindow::paintBreadcrumb(HDC dc) {
     // The directory shown is where one stands; those above it lead back up.
     const bool link = i + 1 < way.size();
     const std::wstring text = DisplayWide(way[i].text);
-    GdiSelection font(dc, link ? linkFont_.get() : font_.font.get());
+    GdiSelection font(dc, link ? accentFont() : this->font());
     SetTextColor(dc, link ? LinkColour : GetSysColor(COLOR_BTNTEXT));
     RECT place{x, crumbArea_.top, crumbArea_.right, crumbArea_.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
@@ -252,8 +228,8 @@ void MapWindow::paintMap(HDC dc) {
 }
 
 void MapWindow::paintLegend(HDC dc) {
-  const int swatch = scale_(Swatch);
-  const int spacing = scale_(LegendSpacing);
+  const int swatch = scale()(Swatch);
+  const int spacing = scale()(LegendSpacing);
   int x = legendArea_.left;
   const int middle = (legendArea_.top + legendArea_.bottom) / 2;
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -262,7 +238,7 @@ void MapWindow::paintLegend(HDC dc) {
     OwnedBrush fill(CreateSolidBrush(ColourOf(entry.colour)));
     FillRect(dc, &square, fill.get());
     FrameRect(dc, &square, GetSysColorBrush(COLOR_BTNTEXT));
-    x += swatch + scale_(4);
+    x += swatch + scale()(4);
     const std::wstring text = DisplayWide(entry.text);
     RECT place{x, legendArea_.top, legendArea_.right, legendArea_.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
@@ -296,10 +272,6 @@ void MapWindow::onClickTimer() {
 }
 
 void MapWindow::onKey(WPARAM key) {
-  if (key == VK_ESCAPE) {
-    close();
-    return;
-  }
   const std::optional<MapKey> mapKey = KeyOf(key);
   if (!mapKey) return;
   if (view_.key(*mapKey, [this](const std::string& folder) { openFolder(folder); })) refresh();
@@ -310,26 +282,10 @@ void MapWindow::openFolder(const std::string& folder) {
   Guarded([this, folder] { open_(folder); });
 }
 
-void MapWindow::onDpiChanged(int dpi, const RECT& suggested) {
-  // The controls take the new fonts before the old ones go.
-  WindowFont oldFont = std::move(font_);
-  OwnedFont oldLink = std::move(linkFont_);
-  font_ = MakeWindowFont(dpi);
-  scale_ = DisplayScale(font_.textHeight);
-  applyFonts();
-  moveTo(suggested);
-  layout();
-}
-
 // ---- Messages ------------------------------------------------------------------------------
 
-LRESULT MapWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MapWindow::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SIZE:
-      layout();
-      return 0;
-    case WM_GETMINMAXINFO:
-      return limitTracking(lParam, scale_(MinimumClientWidth), scale_(MinimumClientHeight));
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -399,18 +355,6 @@ LRESULT MapWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The keys go back to the map once the choice is made.
         SetFocus(hwnd());
       }
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-        SetFocus(hwnd());
-        return 0;
-      }
-      break;
-    case WM_DPICHANGED:
-      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(hwnd());
       return 0;
   }
   return defaultHandling(message, wParam, lParam);

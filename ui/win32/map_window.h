@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "ui/map_view.h"
-#include "ui/win32/display_scale.h"
-#include "ui/win32/handles.h"
-#include "ui/win32/owned_top_window.h"
+#include "ui/win32/tool_window.h"
 
 namespace tarnwick::ui::win32 {
 
-class MapWindow : public OwnedTopWindow {
+class MapWindow : public ToolWindow {
  public:
   static constexpr const wchar_t* ClassName = L"TarnwickMap";
   // What a double-click or Enter does with a tile's folder.
@@ -45,11 +43,11 @@ class MapWindow : public OwnedTopWindow {
   enum ControlId : int { colouringId = 301, pointedId };
 
  private:
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void applyFonts() override;
+  void layout() override;
 
   void createControls();
-  void applyFonts();
-  void layout();
   // Shows what the view holds now: colouring, the pointed tile's text, the painting.
   void refresh();
   void showTile(int tile);
@@ -60,7 +58,6 @@ class MapWindow : public OwnedTopWindow {
   void onMouseMove(POINT at);
   void onClickTimer();
   void onKey(WPARAM key);
-  void onDpiChanged(int dpi, const RECT& suggested);
   void openFolder(const std::string& folder);
   std::optional<std::uint32_t> crumbAt(POINT at) const;
   Point inMap(POINT at) const { return {at.x - mapArea_.left, at.y - mapArea_.top}; }
@@ -70,10 +67,7 @@ class MapWindow : public OwnedTopWindow {
   OpenFolder open_;
   HWND colouring_ = nullptr;
   HWND pointed_ = nullptr;
-  WindowFont font_;
-  OwnedFont linkFont_;  // the breadcrumb's way back up
   std::string pointedText_;
-  DisplayScale scale_{DesignTextHeight};
   RECT mapArea_{};
   RECT crumbArea_{};
   RECT legendArea_{};
