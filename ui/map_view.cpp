@@ -87,6 +87,7 @@ void MapView::replaceMap(std::shared_ptr<const FolderMap> map,
     directory_ = *next;
   }
   selected_ = -1;
+  waitingClick_.reset();
   colours_.reset();
   invalidate();
 }
@@ -205,6 +206,28 @@ std::optional<std::string> MapView::folderAt(Point point) {
   const int tile = tileAt(point);
   if (tile < 0) return std::nullopt;
   return map_->path(TileFolder(layout().tiles[static_cast<std::size_t>(tile)]));
+}
+
+bool MapView::released(Point point) {
+  if (doubleClicked_) {
+    doubleClicked_ = false;
+    return false;
+  }
+  waitingClick_ = point;
+  return true;
+}
+
+bool MapView::waited() {
+  if (!waitingClick_) return false;
+  const Point point = *waitingClick_;
+  waitingClick_.reset();
+  return click(point);
+}
+
+std::optional<std::string> MapView::doubleClicked(Point point) {
+  waitingClick_.reset();
+  doubleClicked_ = true;
+  return folderAt(point);
 }
 
 bool MapView::key(MapKey key, const std::function<void(const std::string&)>& open) {

@@ -100,6 +100,15 @@ class MapView {
   // in.
   std::optional<std::string> folderAt(Point point);
 
+  // The mouse's clicks, as the window reports them. A click waits for the double-click time, so
+  // that a double-click opens the folder instead of going into it: `released` is true when the
+  // window is to wait, and `waited` then makes the click (true when the view changed). A
+  // double-click drops the waiting click and gives the folder to open; the release that ends it
+  // is no click of its own. A later map drops a waiting click.
+  bool released(Point point);
+  bool waited();
+  std::optional<std::string> doubleClicked(Point point);
+
  private:
   void invalidate();
   int ownTileAt(Point point);
@@ -111,6 +120,8 @@ class MapView {
   Size size_;
   std::uint32_t directory_ = 0;
   int selected_ = -1;
+  std::optional<Point> waitingClick_;
+  bool doubleClicked_ = false;
   std::optional<MapLayout> layout_;
   std::optional<MapColours> colours_;
   std::optional<RgbaPicture> picture_;

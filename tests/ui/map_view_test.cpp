@@ -176,6 +176,36 @@ TEST_F(MapViewNavigation, AClickGoesIntoADirectoryAndBackOrTheBreadcrumbGoesUp) 
   EXPECT_EQ(view.tileText(-1), "");
 }
 
+// A click waits for the double-click time before it goes in; a double-click opens the folder
+// instead, and neither its release nor a later map lets the waiting click go in after all.
+TEST_F(MapViewNavigation, AClickWaitsSoThatADoubleClickOpensInsteadOfGoingIn) {
+  const Point b = centreOf(tileOf("b"));
+  EXPECT_FALSE(view.waited()) << "nothing waits before a click";
+  ASSERT_TRUE(view.released(b));
+  EXPECT_TRUE(view.waited());
+  const std::uint32_t inB = view.directory();
+  EXPECT_NE(inB, 0u);
+  EXPECT_FALSE(view.waited()) << "a click goes in once";
+
+  ASSERT_TRUE(view.key(MapKey::Back, {}));
+  ASSERT_TRUE(view.released(b));
+  EXPECT_EQ(view.doubleClicked(b), "/f/b");
+  EXPECT_FALSE(view.released(b)) << "the release that ends the double-click";
+  EXPECT_FALSE(view.waited());
+  EXPECT_EQ(view.directory(), 0u);
+  EXPECT_TRUE(view.released(b)) << "the next click waits again";
+
+  // Off the map a double-click opens nothing, and still ends with a release of its own.
+  EXPECT_EQ(view.doubleClicked({400, 0}), std::nullopt);
+  EXPECT_FALSE(view.released({400, 0}));
+  EXPECT_FALSE(view.waited());
+
+  ASSERT_TRUE(view.released(b));
+  view.replaceMap(std::make_shared<const FolderMap>(FourDirectories()), std::nullopt);
+  EXPECT_FALSE(view.waited()) << "a click on the map before is not one on the later map";
+  EXPECT_EQ(view.directory(), 0u);
+}
+
 TEST_F(MapViewNavigation, ArrowKeysMoveToTheNeighbourThatWayAndEnterOpensItsFolder) {
   std::vector<std::string> opened;
   const auto open = [&opened](const std::string& folder) { opened.push_back(folder); };

@@ -144,7 +144,7 @@ MapCanvas::MapCanvas(MapWindow& window) : QWidget(&window), window_(window) {
   setMinimumSize(40, 40);
   click_.setSingleShot(true);
   connect(&click_, &QTimer::timeout, this, [this] {
-    if (window_.view().click(clickAt_)) window_.refresh();
+    if (window_.view().waited()) window_.refresh();
   });
 }
 
@@ -189,23 +189,16 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
 void MapCanvas::leaveEvent(QEvent*) { window_.showTile(window_.view().selected()); }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  // The release that ends a double-click is no click of its own.
-  if (doubleClicked_) {
-    doubleClicked_ = false;
-    return;
-  }
   const QPoint at = event->position().toPoint();
-  clickAt_ = {at.x(), at.y()};
-  click_.start(QApplication::doubleClickInterval());
+  if (event->button() == Qt::LeftButton && window_.view().released({at.x(), at.y()}))
+    click_.start(QApplication::doubleClickInterval());
 }
 
 void MapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   click_.stop();
-  doubleClicked_ = true;
   const QPoint at = event->position().toPoint();
-  if (const std::optional<std::string> folder = window_.view().folderAt({at.x(), at.y()}))
+  if (const std::optional<std::string> folder = window_.view().doubleClicked({at.x(), at.y()}))
     window_.openFolder(*folder);
 }
 

@@ -57,8 +57,7 @@ class MapWindow : public RowDialog {
 };
 
 // The map itself: paints the view's picture and labels, and turns the mouse and the keys into
-// the view's clicks and keys. A click waits for the double-click time, so that a double-click
-// opens the folder instead of going into it.
+// the view's clicks and keys; its timer is the wait of a click for the double-click time.
 class MapCanvas : public QWidget {
  public:
   explicit MapCanvas(MapWindow& window);
@@ -76,8 +75,6 @@ class MapCanvas : public QWidget {
  private:
   MapWindow& window_;
   QTimer click_;
-  Point clickAt_;
-  bool doubleClicked_ = false;
 };
 
 }  // namespace tarnwick::ui

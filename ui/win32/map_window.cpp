@@ -268,7 +268,7 @@ void MapWindow::onMouseMove(POINT at) {
 
 void MapWindow::onClickTimer() {
   KillTimer(hwnd(), ClickTimer);
-  if (view_.click(inMap(clickAt_))) refresh();
+  if (view_.waited()) refresh();
 }
 
 void MapWindow::onKey(WPARAM key) {
@@ -319,24 +319,16 @@ LRESULT MapWindow::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (const std::optional<std::uint32_t> directory = crumbAt(at)) {
         view_.goTo(*directory);
         refresh();
-      } else if (doubleClicked_) {
-        // The release that ends a double-click is no click of its own.
-        doubleClicked_ = false;
-      } else if (onMap(at)) {
-        // A click waits for the double-click time, so that a double-click opens the folder
-        // instead of going into it.
-        clickAt_ = at;
+      } else if (view_.released(inMap(at))) {
         SetTimer(hwnd(), ClickTimer, GetDoubleClickTime(), nullptr);
       }
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
       KillTimer(hwnd(), ClickTimer);
-      doubleClicked_ = true;
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (onMap(at))
-        if (const std::optional<std::string> folder = view_.folderAt(inMap(at)))
-          openFolder(*folder);
+      if (const std::optional<std::string> folder =
+              view_.doubleClicked(inMap({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})))
+        openFolder(*folder);
       return 0;
     }
     case WM_TIMER:

@@ -72,8 +72,6 @@ class MapWindow : public ToolWindow {
   RECT crumbArea_{};
   RECT legendArea_{};
   std::vector<CrumbLink> crumbLinks_;
-  POINT clickAt_{};
-  bool doubleClicked_ = false;
   bool tracking_ = false;  // the mouse's leaving is asked for
 };
 
