@@ -61,6 +61,7 @@ constexpr const AboutControlPlace& PlaceOf(AboutControl control) {
 
 inline constexpr Size AboutClientSize{298, 287};
 // "MS Sans Serif" at these pixel heights: the window's font and the title's bold one.
+inline constexpr const char* AboutFontFace = "MS Sans Serif";
 inline constexpr int AboutFontHeight = 11;
 inline constexpr int AboutTitleFontHeight = 19;
 // Panel1's double bevel: a lowered ring outside a raised one, each `ringWidth` one-pixel rings of

@@ -46,6 +46,13 @@ bool IsMultiLineMessage(const std::string& text) {
   return false;
 }
 
+BalloonIconChoice ChooseBalloonIcon(const BalloonContentSettings& settings) {
+  if (settings.icon != IconKind::Custom) return {std::nullopt, settings.icon};
+  if (settings.imageIndex >= 0 && settings.imageIndex < settings.imageCount)
+    return {settings.imageIndex, IconKind::None};
+  return {std::nullopt, IconKind::Information};
+}
+
 BalloonLayout MeasureBalloon(const BalloonContentSettings& settings, const std::string& hintText,
                              int maxWidth, int cursorHeight, const BalloonTextMeasure& measure) {
   BalloonLayout b;
@@ -56,10 +63,10 @@ BalloonLayout MeasureBalloon(const BalloonContentSettings& settings, const std::
   b.headerText = settings.header;
   b.placement = settings.position;
   b.cursorClearance = cursorHeight;
-  if (custom && settings.imageCount > 0 && settings.imageIndex >= 0 &&
-      settings.imageIndex < settings.imageCount) {
+  const BalloonIconChoice icon = ChooseBalloonIcon(settings);
+  if (icon.listPicture) {
     b.iconSize = settings.pictureSize;
-  } else if (settings.icon == IconKind::None) {
+  } else if (icon.systemIcon == IconKind::None) {
     b.iconSize = {0, 0};
   } else {
     b.iconSize = {16, 16};

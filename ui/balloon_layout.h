@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/balloon_position.h"
@@ -46,6 +47,16 @@ struct BalloonContentSettings {
   Size pictureSize;    // the image list's picture size
   BalloonPosition position = BalloonPosition::Auto;
 };
+
+// The picture at a balloon's icon place: the image list's picture where a custom icon names one
+// the list holds; else the system's icon of the kind, a custom icon the list lacks showing the
+// information icon; nothing for no icon.
+struct BalloonIconChoice {
+  std::optional<int> listPicture;
+  IconKind systemIcon = IconKind::None;  // when there is no list picture
+  friend bool operator==(const BalloonIconChoice&, const BalloonIconChoice&) = default;
+};
+BalloonIconChoice ChooseBalloonIcon(const BalloonContentSettings& settings);
 
 // The program's own balloons: header "Tarnwick" beside picture 0 of a list of one 32 by 32
 // picture, placed by where the hint point lies.

@@ -16,7 +16,8 @@ inline constexpr const char* WindowCaption = identity::NameAndVersion;
 // Sizes at 96 dots per inch, where the window font's text height is 13.
 inline constexpr int DesignDpi = 96;
 inline constexpr int DesignTextHeight = 13;
-inline constexpr int DesignFontHeight = -11;  // "Tahoma", 11 pixels of character height
+inline constexpr int DesignFontHeight = -11;  // 11 pixels of character height
+inline constexpr const char* WindowFontFace = "Tahoma";
 inline constexpr int DesignClientWidth = 534;
 inline constexpr int DesignClientHeight = 365;
 // The smallest outer size, frame included.

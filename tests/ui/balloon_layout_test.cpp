@@ -137,6 +137,33 @@ TEST(MeasureBalloon, IconAndHeaderFollowTheSettings) {
   }
 }
 
+// The picture drawn at the icon's place agrees with the size the layout gave it.
+TEST(ChooseBalloonIcon, TheListsPictureOrTheSystemsIconOfTheKind) {
+  const struct {
+    const char* name;
+    IconKind icon;
+    int imageIndex;
+    int imageCount;
+    BalloonIconChoice expected;
+  } cases[] = {
+      {"the program's", IconKind::Custom, 0, 1, {0, IconKind::None}},
+      {"the list's last", IconKind::Custom, 2, 3, {2, IconKind::None}},
+      {"past the list", IconKind::Custom, 1, 1, {std::nullopt, IconKind::Information}},
+      {"no list", IconKind::Custom, 0, 0, {std::nullopt, IconKind::Information}},
+      {"no image", IconKind::Custom, -1, 1, {std::nullopt, IconKind::Information}},
+      {"a system icon beside a list", IconKind::Warning, 0, 1, {std::nullopt, IconKind::Warning}},
+      {"none", IconKind::None, 0, 1, {std::nullopt, IconKind::None}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BalloonContentSettings s = ProgramBalloonContent();
+    s.icon = c.icon;
+    s.imageIndex = c.imageIndex;
+    s.imageCount = c.imageCount;
+    EXPECT_EQ(ChooseBalloonIcon(s), c.expected);
+  }
+}
+
 TEST(IsMultiLineMessage, NeedsABreakFollowedByMoreText) {
   struct Case {
     std::string text;

@@ -28,7 +28,7 @@ const char* const HintProperty = "hint";
 // "MS Sans Serif" where the system has it, else the platform's own sans serif, at pixel sizes.
 QFont AboutFont(int pixelSize, bool bold = false) {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"),
+  font.setFamilies({QString::fromLatin1(AboutFontFace),
                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);

@@ -32,16 +32,14 @@ BalloonContentSettings BalloonHint::contentSettings() const {
 }
 
 QPixmap BalloonHint::iconPicture() const {
+  const BalloonIconChoice choice = ChooseBalloonIcon(contentSettings());
+  if (choice.listPicture) return images_->picture(*choice.listPicture);
   const QSize small(16, 16);
   QStyle* style = QApplication::style();
-  switch (settings_.icon) {
+  switch (choice.systemIcon) {
     case IconKind::None:
+    case IconKind::Custom:
       return {};
-    case IconKind::Custom: {
-      const QPixmap picture = images_ ? images_->picture(settings_.imageIndex) : QPixmap();
-      if (!picture.isNull()) return picture;
-      return style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(small);
-    }
     case IconKind::Application:
       return QApplication::windowIcon().pixmap(small);
     case IconKind::Error:

@@ -43,8 +43,9 @@ QFrame* RaisedPanel(const char* name, QWidget* parent) {
 // Tahoma at 11 pixels where the system has it, else the system's own face at that height.
 QFont WindowFont() {
   QFont font = QApplication::font();
-  if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) font.setFamily(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
+  const QString face = QString::fromLatin1(WindowFontFace);
+  if (QFontDatabase::hasFamily(face)) font.setFamily(face);
+  font.setPixelSize(-DesignFontHeight);
   return font;
 }
 

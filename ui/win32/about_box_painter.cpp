@@ -26,7 +26,7 @@ HFONT AboutFont(int pixelHeight, bool bold) {
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
-  lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+  lstrcpynW(font.lfFaceName, Wide(AboutFontFace).c_str(), LF_FACESIZE);
   return CreateFontIndirectW(&font);
 }
 

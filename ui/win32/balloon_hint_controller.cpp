@@ -1,8 +1,7 @@
 #include "ui/win32/balloon_hint_controller.h"
 
-#include <vector>
-
 #include "ui/balloon_show.h"
+#include "ui/cursor_shape.h"
 #include "ui/win32/display_scale.h"
 #include "ui/win32/geometry.h"
 
@@ -57,40 +56,15 @@ bool CancelsHint(UINT message) {
   }
 }
 
-// The lowest row of a mask bitmap's pixels that shows something, or -1.
-int LowestVisibleRow(HBITMAP andMask, HBITMAP colour, int width, int height) {
+// A bitmap's pixels as a top-down 32-bit picture; nothing when the system will not give them.
+std::optional<RgbaPicture> PixelsOf(HBITMAP bitmap, int width, int height) {
   const WindowContext screen;
-  const auto rows = [&screen](HBITMAP bitmap, int w, int h) {
-    std::vector<RGBQUAD> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    BITMAPINFO info = TopDown32BitInfo(w, h);
-    if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(h), pixels.data(), &info,
-                   DIB_RGB_COLORS)) {
-      pixels.clear();
-    }
-    return pixels;
-  };
-  // A monochrome cursor keeps its AND mask above its XOR mask in one bitmap twice as high.
-  const int maskHeight = colour ? height : height * 2;
-  const std::vector<RGBQUAD> mask = rows(andMask, width, maskHeight);
-  const std::vector<RGBQUAD> pixels = colour ? rows(colour, width, height) : std::vector<RGBQUAD>{};
-  if (mask.empty()) return -1;
-  const auto at = [width](const std::vector<RGBQUAD>& v, int x, int y) {
-    return v[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-             static_cast<std::size_t>(x)];
-  };
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) {
-      const bool andClear = at(mask, x, y).rgbBlue == 0;
-      bool shows = andClear;
-      if (colour && !pixels.empty()) {
-        shows = andClear || at(pixels, x, y).rgbReserved != 0;
-      } else if (!colour) {
-        shows = andClear || at(mask, x, y + height).rgbBlue != 0;  // the XOR half inverts
-      }
-      if (shows) return y;
-    }
-  }
-  return -1;
+  RgbaPicture pixels(width, height);
+  BITMAPINFO info = TopDown32BitInfo(width, height);
+  if (!GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
+                 DIB_RGB_COLORS))
+    return std::nullopt;
+  return pixels;
 }
 
 }  // namespace
@@ -102,8 +76,13 @@ std::optional<int> CursorShapeBelowHotSpot(HCURSOR cursor) {
   OwnedBitmap colour(info.hbmColor);
   BITMAP shape{};
   if (!GetObjectW(mask.get(), sizeof shape, &shape)) return std::nullopt;
-  const int height = colour ? shape.bmHeight : shape.bmHeight / 2;
-  const int lowest = LowestVisibleRow(mask.get(), colour.get(), shape.bmWidth, height);
+  const CursorKind kind = colour ? CursorKind::Colour : CursorKind::Monochrome;
+  const std::optional<RgbaPicture> maskPixels = PixelsOf(mask.get(), shape.bmWidth, shape.bmHeight);
+  if (!maskPixels) return std::nullopt;
+  const std::optional<RgbaPicture> colourPixels =
+      colour ? PixelsOf(colour.get(), shape.bmWidth, shape.bmHeight) : std::nullopt;
+  const int lowest =
+      LowestVisibleCursorRow(kind, *maskPixels, colourPixels ? &*colourPixels : nullptr);
   if (lowest < 0) return std::nullopt;
   return lowest + 1 - static_cast<int>(info.yHotspot);
 }

@@ -21,7 +21,8 @@ OwnedFont HintFont(int dpi, bool bold) {
   OwnedFont font = MakeStatusFont(dpi, bold);
   if (font) return font;
   return OwnedFont(CreateFontW(ScaledFontHeight(dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
-                               DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+                               DEFAULT_CHARSET, 0, 0, 0, 0,
+                               platform::win32::WideFromAnsi(WindowFontFace).c_str()));
 }
 
 OwnedRegion RegionOf(const PixelRegion& pixels) {

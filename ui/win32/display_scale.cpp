@@ -47,7 +47,7 @@ WindowFont MakeWindowFont(int dpi) {
   LOGFONTA face{};
   face.lfHeight = ScaledFontHeight(dpi);
   face.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(face.lfFaceName, "Tahoma", LF_FACESIZE);
+  lstrcpynA(face.lfFaceName, WindowFontFace, LF_FACESIZE);
   WindowFont result;
   result.font.reset(Checked(CreateFontIndirectA(&face), "Creating the window's font"));
   GdiSelection selected(screen.dc(), result.font.get());

@@ -2,8 +2,10 @@
 // machine's waits on the thread's timers, and the balloon window as the system sees it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/ui/win32/window_test.h"
 #include "tests/ui/win32/window_test_support.h"
@@ -253,6 +255,29 @@ TEST_F(LowerHalfBalloonTest, OpensBelowThePointer) {
   const RECT r = balloonRect();
   EXPECT_GE(r.top, centreOf(getData_).y);
   EXPECT_TRUE(IsDownward(hints_.balloonWindow()->balloon().layout.placement));
+}
+
+// The shape below the hot spot, read from a cursor made here: a monochrome one whose only visible
+// row is the one its XOR mask sets, and a hot spot above it; no row shows, no answer.
+TEST(CursorShapeBelowHotSpot, ReadsTheRowsTheSystemKeeps) {
+  constexpr int Size = 32;
+  constexpr int RowBytes = Size / 8;
+  struct Case {
+    int hotSpotY;
+    int xorRow;  // -1: none
+    std::optional<int> expected;
+  };
+  for (const Case& c : {Case{4, 20, 17}, Case{0, 0, 1}, Case{10, -1, std::nullopt}}) {
+    SCOPED_TRACE(c.xorRow);
+    std::vector<BYTE> andPlane(Size * RowBytes, 0xFF);
+    std::vector<BYTE> xorPlane(Size * RowBytes, 0x00);
+    if (c.xorRow >= 0) xorPlane[static_cast<std::size_t>(c.xorRow * RowBytes)] = 0x80;
+    const HCURSOR cursor = CreateCursor(GetModuleHandleW(nullptr), 0, c.hotSpotY, Size, Size,
+                                        andPlane.data(), xorPlane.data());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(CursorShapeBelowHotSpot(cursor), c.expected);
+    DestroyCursor(cursor);
+  }
 }
 
 }  // namespace
