@@ -146,6 +146,15 @@ HistoryChart LayOutChart(const std::vector<ChartValue>& values, const Rect& area
     const platform::LocalTime end = platform.localTimeAt(chart.last + kDay);
     chart.last = LocalMidnight(platform, end.year, end.month, end.day);
   }
+  // A date's text is centred on its tick, and the first and last ticks may stand at the frame's
+  // ends: the frame leaves half the longer of their texts, and a gap, inside the area on either
+  // side, so that no date is cut off.
+  const int dateWidth =
+      std::max(font.textWidth(DateText(platform, platform.localTimeAt(chart.first), settings)),
+               font.textWidth(DateText(platform, platform.localTimeAt(chart.last), settings)));
+  const int dateRoom = (dateWidth + 1) / 2 + ChartLabelGap / 2;
+  chart.plot.right = std::max(chart.plot.left, std::min(chart.plot.right, area.right - dateRoom));
+  chart.plot.left = std::min(std::max(chart.plot.left, area.left + dateRoom), chart.plot.right);
   // The points keep clear of the frame's sides by their own size.
   const int inset = std::min(4, chart.plot.width() / 4);
   const int left = chart.plot.left + inset, width = chart.plot.width() - 2 * inset;
@@ -158,8 +167,7 @@ HistoryChart LayOutChart(const std::vector<ChartValue>& values, const Rect& area
   // The shortest step whose texts, each centred on its tick, stay apart. A step with plainly too
   // many ticks for the width, by the first date's text, is not tried: years of daily surveys
   // would otherwise make thousands of texts.
-  const int sampleWidth =
-      font.textWidth(DateText(platform, platform.localTimeAt(chart.first), settings));
+  const int sampleWidth = dateWidth;
   for (const DateStep& dateStep : kDateSteps) {
     const long double stepSeconds =
         dateStep.days > 0 ? dateStep.days * kDay : dateStep.months * 28.0L * kDay;

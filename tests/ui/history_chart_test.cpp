@@ -78,6 +78,12 @@ class HistoryChartTest : public ::testing::Test {
     for (std::size_t i = 1; i < chart.dateTicks.size(); ++i)
       EXPECT_GT(chart.dateTicks[i].position - chart.dateTicks[i - 1].position,
                 font.textWidth(chart.dateTicks[i].text));
+    // Each date's text, centred on its tick, lies whole inside the area: none is cut at its ends.
+    for (const ChartTick& tick : chart.dateTicks) {
+      const int textWidth = font.textWidth(tick.text);
+      EXPECT_GE(tick.position - textWidth / 2, area(width).left) << tick.text;
+      EXPECT_LE(tick.position + (textWidth + 1) / 2, area(width).right) << tick.text;
+    }
     EXPECT_GE(chart.plot.bottom + ChartLabelGap + font.lineHeight, area(width).bottom - 1);
   }
 

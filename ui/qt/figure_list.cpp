@@ -1,7 +1,10 @@
 #include "ui/qt/figure_list.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace tarnwick::ui {
 
@@ -39,6 +42,20 @@ QTreeWidget* MakeFigureList(const char* name, std::initializer_list<const char*>
     header->resizeSection(column, figure);
   }
   return list;
+}
+
+void KeepFirstColumnWhole(QTreeWidget* list, const QStringList& texts) {
+  int widest = 0;
+  for (const QString& text : texts)
+    widest = std::max(widest, list->fontMetrics().horizontalAdvance(text));
+  const QHeaderView* header = list->header();
+  int figures = 0;
+  for (int column = 1; column < header->count(); ++column) figures += header->sectionSize(column);
+  // Beside the text: the cell's margins, the list's frame and its scroll bar, should one show.
+  const int margins =
+      2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+  list->setMinimumWidth(widest + margins + figures + 2 * list->frameWidth() +
+                        list->verticalScrollBar()->sizeHint().width());
 }
 
 void AddFigureLine(QTreeWidget* list, const QStringList& texts) {

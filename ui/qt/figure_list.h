@@ -23,6 +23,10 @@ void SetUpRowList(QAbstractItemView* list, QHeaderView* header);
 QTreeWidget* MakeFigureList(const char* name, std::initializer_list<const char*> columns,
                             QWidget* parent);
 
+// Keeps the list wide enough to show each of `texts` whole in its first column beside its figure
+// columns.
+void KeepFirstColumnWhole(QTreeWidget* list, const QStringList& texts);
+
 // A line of `texts` at the end of the list, its figures right-aligned.
 void AddFigureLine(QTreeWidget* list, const QStringList& texts);
 

@@ -146,7 +146,14 @@ void HistoryWindow::showView(const HistoryView& view, const RegionalSettings& se
   heading_->setText(ToQString(view.heading));
   heading_->setToolTip(heading_->text());
   chart_->showValues(view.values, settings);
-  ShowLines(surveys_, SurveyLines(view));
+  const ListLines surveys = SurveyLines(view);
+  ShowLines(surveys_, surveys);
+  // The surveys' times are what their list is for: it keeps room to show them whole. They share
+  // one pattern, so the first and the last stand for all.
+  QStringList times;
+  if (!surveys.empty())
+    times << ToQString(surveys.front().front()) << ToQString(surveys.back().front());
+  KeepFirstColumnWhole(surveys_, times);
   showGrowth(period_->currentIndex());
 }
 

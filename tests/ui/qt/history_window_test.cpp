@@ -73,6 +73,10 @@ TEST_F(HistoryWindowTest, ShowsTheSurveysTheirChartAndWhatGrew) {
   ASSERT_NE(surveys, nullptr);
   EXPECT_EQ(column(surveys, 1), QStringList({"11.73 KB", "7.82 KB"}));
   EXPECT_EQ(column(surveys, 2), QStringList({"+3.91 KB", ""}));
+  // The times show whole at the window's first size, not cut in their middle.
+  const QString time = surveys->topLevelItem(0)->text(0);
+  EXPECT_GT(surveys->header()->sectionSize(0), surveys->fontMetrics().horizontalAdvance(time))
+      << time.toStdString();
 
   auto* chart = history->findChild<HistoryChartWidget*>(QStringLiteral("chart"));
   ASSERT_NE(chart, nullptr);
