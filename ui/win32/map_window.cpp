@@ -325,9 +325,12 @@ LRESULT MapWindow::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      // On the breadcrumb the second press is a click on its link, made by its release; taken for
+      // the map's, it would make the map take its next click for the double-click's end.
+      if (crumbAt(at)) return 0;
       KillTimer(hwnd(), ClickTimer);
-      if (const std::optional<std::string> folder =
-              view_.doubleClicked(inMap({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})))
+      if (const std::optional<std::string> folder = view_.doubleClicked(inMap(at)))
         openFolder(*folder);
       return 0;
     }

@@ -463,6 +463,27 @@ TEST_F(LargestItemsCommandTest, TheMapOfARowAnswersTheMouseAndTheKeys) {
   ClickAt(ToScreen(window, CentreOf(link)));
   ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window) == top; }, std::chrono::seconds(5)));
 
+  // A double-click on a link goes up as a click does, and the map's next click is a click: its
+  // messages come before the breadcrumb is drawn again, as when a user double-clicks quickly.
+  ClickAt(tileCentre(window, "big"));
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window).size() == 2; }, std::chrono::seconds(5)));
+  ui().run([&] { UpdateWindow(window); });  // the breadcrumb's links are found as it is drawn
+  withMap(window, [&](MapWindow& map) { link = map.crumbLinks().at(0).rect; });
+  const LPARAM onLink = MAKELPARAM(CentreOf(link).x, CentreOf(link).y);
+  ui().run([&] {
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, onLink);
+    SendMessageW(window, WM_LBUTTONUP, 0, onLink);
+    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, onLink);
+    SendMessageW(window, WM_LBUTTONUP, 0, onLink);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window) == top; }, std::chrono::seconds(5)));
+  ClickAt(tileCentre(window, "big"));
+  EXPECT_TRUE(WaitUntil([&] { return breadcrumbOf(window).size() == 2; }, std::chrono::seconds(5)))
+      << "the click after a double-click on the breadcrumb was lost";
+  ui().run([&] { UpdateWindow(window); });
+  ClickAt(ToScreen(window, CentreOf(link)));
+  ASSERT_TRUE(WaitUntil([&] { return breadcrumbOf(window) == top; }, std::chrono::seconds(5)));
+
   // A double-click opens the tile's folder and goes nowhere.
   const POINT small = tileCentre(window, "small");
   ClickAt(small);

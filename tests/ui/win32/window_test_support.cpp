@@ -81,6 +81,19 @@ void MovePointer(POINT screen) {
 
 void ClickAt(POINT screen) {
   MovePointer(screen);
+  // Under Wine a move reaches the display in its own time, and the display's report of an earlier
+  // move can still come in after it: the press waits until the pointer has stayed on the spot.
+  for (int still = 0, tries = 0; still < 3 && tries < 100; ++tries) {
+    Sleep(10);
+    POINT at{};
+    GetCursorPos(&at);
+    if (at.x == screen.x && at.y == screen.y) {
+      ++still;
+    } else {
+      still = 0;
+      MovePointer(screen);
+    }
+  }
   SendMouse(MOUSEEVENTF_LEFTDOWN);
   SendMouse(MOUSEEVENTF_LEFTUP);
 }
